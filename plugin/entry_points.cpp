@@ -1,3 +1,89 @@
-// Placeholder until the plug-in frame lands.
-extern "C" __attribute__((visibility("default"))) int V2Link(void*) { return 0; }
-extern "C" __attribute__((visibility("default"))) int V2Unlink() { return 0; }
+// The plug-in's three exports: V2Link, V2Unlink, GetOptionDesc.
+#include "abi/exporter.h"
+#include "plugin/constants.h"
+#include "plugin/dispatch.h"
+#include "plugin/hook_script.h"
+#include "plugin/host_imports.h"
+#include "plugin/log.h"
+#include "plugin/registration.h"
+
+#define VORNEX_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+using namespace vornex;
+
+tjs_int referenceCountAtLink = 0;
+
+void logEvent(const tjs_char* function, const tjs_char* event) {
+  verboseLog(ttstr(u"on ") + function + u" " + event + u" ...");
+}
+
+// The global object with the one reference TVPGetScriptDispatch gives its caller.
+class GlobalObject {
+ public:
+  GlobalObject() : object_(host::getScriptDispatch()) {}
+  GlobalObject(const GlobalObject&) = delete;
+  GlobalObject& operator=(const GlobalObject&) = delete;
+  ~GlobalObject() { release(); }
+  iTJSDispatch2* get() const { return object_; }
+  void release() {
+    if (object_) object_->Release();
+    object_ = nullptr;
+  }
+
+ private:
+  iTJSDispatch2* object_;
+};
+
+void runScriptText(const ttstr& text) { host::executeExpression(&text, nullptr); }
+
+}  // namespace
+
+VORNEX_EXPORT tHRESULT V2Link(iTVPFunctionExporter* exporter) {
+  host::setExporter(exporter);
+  tTJSVariant optionValue;
+  ttstr hookScriptName(u"vornex_on_link.tjs");
+  if (host::getCommandLine(u"-vornex-verbose", &optionValue)) {
+    setVerbose(optionValue.NormalCompare(tTJSVariant(u"yes")));
+  }
+  if (host::getCommandLine(u"-vornex-on-link", &optionValue)) hookScriptName = ttstr(optionValue);
+
+  GlobalObject global;
+  logEvent(u"V2Link", u"Enter");
+  if (global.get()) {
+    registerMembers(global.get(), optionValue);
+    runScriptText(constantsDefinitionText());
+  }
+  global.release();
+  optionValue.Clear();
+  // Taken after the plug-in dropped its own references: any excess later is a script's.
+  referenceCountAtLink = pluginReferenceCount();
+  logEvent(u"V2Link", u"Exit");
+  runHookScript(hookScriptName);
+  return kHResultOk;
+}
+
+VORNEX_EXPORT tHRESULT V2Unlink() {
+  logEvent(u"V2Unlink", u"Enter");
+  if (pluginReferenceCount() > referenceCountAtLink) {
+    logEvent(u"V2Unlink", u"There are some references to me.");
+    return kHResultFail;
+  }
+  GlobalObject global;
+  if (global.get()) {
+    runScriptText(constantsDeletionText());
+    removeMembers(global.get());
+  }
+  logEvent(u"V2Unlink", u"Exit");
+  return kHResultOk;
+}
+
+VORNEX_EXPORT const tjs_char* GetOptionDesc() {
+  static const tjs_char kDescription[] =
+      u"プラグインモード:vornex Verbose Mode;vornex.dllのログ出力設定です。|vornex-verbose|select,*no;"
+      u"Link/Unlink時にログを出力しません。,yes;Link/Unlink時にログを出力します。\n"
+      u"プラグインモード:vornex On Link Hook Script;vornex.dllリンク時に実行するスクリプトファイル名を設定します。"
+      u"|vornex-on-link|string(64),*vornex_on_link.tjs\n";
+  return kDescription;
+}

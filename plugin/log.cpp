@@ -1,0 +1,30 @@
+// Log lines through TVPAddLog; the verbose switch is set once per link.
+#include "plugin/log.h"
+
+#include "plugin/host_imports.h"
+
+namespace vornex {
+namespace {
+bool verboseEnabled = false;
+}
+
+void addLog(const ttstr& line) { host::addLog(&line); }
+
+void addLogFormatted(const tjs_char* format, const ttstr& p1, const ttstr& p2) {
+  ttstr line;
+  host::formatMessage(&line, format, &p1, &p2);
+  addLog(line);
+}
+
+void setVerbose(bool verbose) { verboseEnabled = verbose; }
+bool isVerbose() { return verboseEnabled; }
+
+void verboseLog(const ttstr& text) {
+  if (!verboseEnabled) return;
+  ttstr line(u"vornex");
+  line += u": ";
+  line += text;
+  addLog(line);
+}
+
+}  // namespace vornex

@@ -1,0 +1,38 @@
+// The registration table: one row per script global, in registration order.
+#include "plugin/member_table.h"
+
+#include "introspection/enum_members.h"
+#include "introspection/get_class_instance_info.h"
+#include "introspection/get_variant_type.h"
+#include "introspection/hex_dump.h"
+
+namespace vornex {
+namespace {
+
+constexpr tjs_uint32 kEnsure = TJS_MEMBERENSURE;
+constexpr tjs_uint32 kEnsureStatic = TJS_MEMBERENSURE | TJS_STATICMEMBER;
+
+// Order matters twice: it is the log order at link, and its reverse is the removal order.
+// Rows appear as their units land; keep each at its place in this sequence:
+//   Debug.hexDump, enumMembers, getVariantType, getClassInstanceInfo,
+//   Array.shuffle, Array.map, Array.grep, Array.unique, Array.aggregate (kEnsure),
+//   dictionaryKeys, dictionaryValues,
+//   Dictionary.keys, Dictionary.values, Dictionary.dump (kEnsureStatic), dictionaryDump,
+//   Dictionary.addDefault, Dictionary.deleteDefault (kEnsureStatic), joinOctet, cutOctet,
+//   then the classes Timestamp, Digest, RandomVariate (kEnsure, create = the class builder).
+constexpr MemberRow kRows[] = {
+    {u"global.Debug.hexDump", MemberParent::Debug, u"hexDump", kEnsure,
+     &newMemberObject<tTVPPluginMember_Debug_hexDump>},
+    {u"global.enumMembers", MemberParent::Global, u"enumMembers", kEnsure,
+     &newMemberObject<tTVPPluginMember_enumMembers>},
+    {u"global.getVariantType", MemberParent::Global, u"getVariantType", kEnsure,
+     &newMemberObject<tTVPPluginMember_getVariantType>},
+    {u"global.getClassInstanceInfo", MemberParent::Global, u"getClassInstanceInfo", kEnsure,
+     &newMemberObject<tTVPPluginMember_getClassInstanceInfo>},
+};
+
+}  // namespace
+
+std::span<const MemberRow> memberTable() { return kRows; }
+
+}  // namespace vornex
