@@ -1,0 +1,99 @@
+// Host script values: void, object (object + context), string, octet, integer, real.
+#pragma once
+
+#include <cstddef>
+
+#include "abi/dispatch.h"
+#include "host/runtime/octet.h"
+#include "host/runtime/tjs_string.h"
+
+class tTJSVariant {
+ public:
+  tTJSVariant() noexcept { storage_.integer = 0; }
+  tTJSVariant(const tTJSVariant& other) noexcept;
+  tTJSVariant(tTJSVariant&& other) noexcept;
+  // Objects: the variant takes its own references (to both the object and the context).
+  tTJSVariant(iTJSDispatch2* object) noexcept : tTJSVariant(object, nullptr) {}
+  tTJSVariant(iTJSDispatch2* object, iTJSDispatch2* context) noexcept;
+  tTJSVariant(const tTJSVariantClosure& closure) noexcept : tTJSVariant(closure.Object, closure.ObjThis) {}
+  tTJSVariant(const tTJSString& text) noexcept;
+  tTJSVariant(const tjs_char* text) : tTJSVariant(tTJSString(text)) {}
+  tTJSVariant(tTJSVariantOctet* octet) noexcept;  // takes its own reference; null is an octet without storage
+  tTJSVariant(const tjs_uint8* data, tjs_uint length);  // a new octet with a copy of the bytes
+  tTJSVariant(tjs_int32 value) noexcept : tTJSVariant(static_cast<tTVInteger>(value)) {}
+  tTJSVariant(tTVInteger value) noexcept : type_(tvtInteger) { storage_.integer = value; }
+  tTJSVariant(tTVReal value) noexcept : type_(tvtReal) { storage_.real = value; }
+  ~tTJSVariant() { Clear(); }
+
+  tTJSVariant& operator=(const tTJSVariant& other) noexcept;
+  tTJSVariant& operator=(tTJSVariant&& other) noexcept;
+  tTJSVariant& operator=(const tTJSString& text) noexcept;
+  tTJSVariant& operator=(const tjs_nchar* narrow);  // narrow text in the host's code page
+  tTJSVariant& operator=(iTJSDispatch2* object) noexcept;  // null context
+  tTJSVariant& operator=(tTJSVariantOctet* octet) noexcept;
+  tTJSVariant& operator=(tjs_int32 value) noexcept;
+  tTJSVariant& operator=(tTVInteger value) noexcept;
+  tTJSVariant& operator=(tTVReal value) noexcept;
+
+  tTJSVariantType Type() const { return type_; }
+  bool IsVoid() const { return type_ == tvtVoid; }
+  void Clear() noexcept;
+  // Plain copy: host values are immutable, so a reference copy is a copy.
+  void CopyRef(const tTJSVariant& other) noexcept { *this = other; }
+
+  // Conversions as the script language does them; objects and octets do not convert to numbers
+  // (ScriptError).
+  tTVInteger AsInteger() const;
+  tTVReal AsReal() const;
+  tTJSString AsString() const;  // void "", integer decimal, real "%.15g"
+  bool AsBool() const;          // string: its integer value is non-zero
+  // Integer for integer-like text, real for real text; void gives integer 0.
+  tTJSVariant AsNumber() const;
+
+  operator tTVInteger() const { return AsInteger(); }
+  operator tjs_int() const { return static_cast<tjs_int>(AsInteger()); }
+  operator tTVReal() const { return AsReal(); }
+  explicit operator bool() const { return AsBool(); }
+
+  // Object access; ScriptError when the value is not an object.
+  iTJSDispatch2* AsObjectNoAddRef() const;
+  iTJSDispatch2* AsObjectThisNoAddRef() const;
+  const tTJSVariantClosure& AsObjectClosureNoAddRef() const;
+  // The closure with one new reference on each of its objects (the caller releases them).
+  tTJSVariantClosure& AsObjectClosure();
+  // Null for the empty string (and void); ScriptError for other types.
+  tTJSVariantString* AsStringNoAddRef() const;
+  // May be null (an octet without storage); ScriptError for other types.
+  tTJSVariantOctet* AsOctetNoAddRef() const;
+
+  // Same type and same value; objects by identity.
+  bool DiscernCompare(const tTJSVariant& other) const;
+  // The script's ==.
+  bool NormalCompare(const tTJSVariant& other) const;
+  // Concatenation when either side is a string (octets join octets), else numeric addition.
+  tTJSVariant operator+(const tTJSVariant& rhs) const;
+
+  // Raw storage for arrays of variants handed out to plug-ins.
+  static void* operator new[](std::size_t bytes);
+  static void operator delete[](void* storage) noexcept;
+
+ private:
+  union Storage {
+    tTJSVariantClosure object;
+    tTJSVariantString* string;
+    tTJSVariantOctet* octet;
+    tTVInteger integer;
+    tTVReal real;
+  };
+  void copyFrom(const tTJSVariant& other) noexcept;
+
+  Storage storage_;
+  tTJSVariantType type_ = tvtVoid;
+};
+
+static_assert(sizeof(tTJSVariant) == vornex_abi::kVariantSize && alignof(tTJSVariant) == vornex_abi::kVariantAlign);
+
+namespace host {
+// "void", "Object", "String", "Octet", "Integer" or "Real", as the script's typeof gives them.
+const tjs_char* typeName(tTJSVariantType type);
+}  // namespace host
