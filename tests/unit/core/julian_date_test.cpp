@@ -352,3 +352,82 @@ TEST(JulianDate, CompareFieldsTakesTheFirstSelectedDifference) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::int32_t kIntExtremes[] = {std::numeric_limits<std::int32_t>::min(), -1000000000, -4714, 0, 1,
+                                         13, 1465102, std::numeric_limits<std::int32_t>::max()};
+constexpr double kRealExtremes[] = {-std::numeric_limits<double>::max(), -1e300, -1e16, -0.5, 0.0,
+                                    std::numeric_limits<double>::denorm_min(), 59.9999999, 1e16, 1e300,
+                                    std::numeric_limits<double>::max(), std::numeric_limits<double>::infinity(),
+                                    -std::numeric_limits<double>::infinity(),
+                                    std::numeric_limits<double>::quiet_NaN()};
+constexpr std::int32_t kOffsetExtremes[] = {std::numeric_limits<std::int32_t>::min(), -50400, 0, 50400,
+                                            std::numeric_limits<std::int32_t>::max()};
+
+bool fieldsInRange(const LocalFields& f) {
+    return f.year != 0 && f.year >= kFirstYear && f.year <= kLastYear && f.month >= 1 && f.month <= 12 &&
+           f.date >= 1 && f.date <= lastDayOfMonth(f.year, f.month) && f.hours >= 0 && f.hours < 24 &&
+           f.minutes >= 0 && f.minutes < 60 && f.realSeconds >= 0.0 && f.realSeconds < 60.0 && f.day >= 0 &&
+           f.day < 7 && f.doy >= 1 && f.doy <= 366;
+}
+
+}  // namespace
+
+// Extreme arguments must be refused or give valid fields, never overflow (run under UBSan).
+TEST(JulianDate, ExtremeArgumentsAreRefusedOrValid) {
+    const std::int32_t months[] = {0, 1, 12, 13}, dates[] = {0, 1, 31, 32};
+    for (std::int32_t offset : kOffsetExtremes) {
+        for (std::int32_t year : kIntExtremes) {
+            for (std::int32_t month : months) {
+                for (std::int32_t date : dates) {
+                    for (std::int32_t hours : kIntExtremes) {
+                        for (std::int32_t minutes : kIntExtremes) {
+                            for (double seconds : kRealExtremes) {
+                                JulianInstant instant = toJulianDate(offset, year, month, date, hours, minutes, seconds);
+                                if (instant.jd == kRejectedJulianDate) continue;
+                                LocalFields f{};
+                                ASSERT_TRUE(fromJulianDate(instant.jd, instant.jdTime, offset, f) && fieldsInRange(f))
+                                    << offset << " " << year << "-" << month << "-" << date << " " << hours << ":"
+                                    << minutes << ":" << seconds;
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+    for (double jd : kRealExtremes) {
+        for (double jdTime : kRealExtremes) {
+            for (std::int32_t offset : kOffsetExtremes) {
+                for (double correction : kRealExtremes) {
+                    LocalFields f{};
+                    bool derived = fromJulianDate(jd, jdTime, offset, f, correction);
+                    ASSERT_TRUE(!derived || fieldsInRange(f)) << jd << " " << jdTime << " " << offset;
+                }
+            }
+        }
+    }
+    const JulianInstant starts[] = {toJulianDate(0, -4714, 11, 25, 0, 0, 0.0), toJulianDate(0, 2000, 1, 1, 0, 0, 0.0),
+                                    toJulianDate(0, 1465102, 10, 18, 23, 59, 59.0)};
+    const std::int32_t counts[] = {std::numeric_limits<std::int32_t>::min(), -13, 0, 1,
+                                   std::numeric_limits<std::int32_t>::max()};
+    for (const JulianInstant& start : starts) {
+        for (std::int32_t offset : {-50400, 0, 50400}) {
+            for (std::int32_t years : counts) {
+                for (std::int32_t months : counts) {
+                    for (std::int32_t days : counts) {
+                        for (std::int32_t hours : counts) {
+                            for (double seconds : kRealExtremes) {
+                                JulianInstant result = addTo(start, offset, years, months, days, hours, hours, seconds);
+                                if (result.jd == kRejectedJulianDate) continue;
+                                LocalFields f{};
+                                ASSERT_TRUE(fromJulianDate(result.jd, result.jdTime, offset, f) && fieldsInRange(f));
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
