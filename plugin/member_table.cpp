@@ -1,10 +1,12 @@
 // The registration table: one row per script global, in registration order.
 #include "plugin/member_table.h"
 
+#include "digest/digest_class.h"
 #include "introspection/enum_members.h"
 #include "introspection/get_class_instance_info.h"
 #include "introspection/get_variant_type.h"
 #include "introspection/hex_dump.h"
+#include "random/random_variate_class.h"
 
 namespace vornex {
 namespace {
@@ -29,6 +31,8 @@ constexpr MemberRow kRows[] = {
      &newMemberObject<tTVPPluginMember_getVariantType>},
     {u"global.getClassInstanceInfo", MemberParent::Global, u"getClassInstanceInfo", kEnsure,
      &newMemberObject<tTVPPluginMember_getClassInstanceInfo>},
+    {u"global.Digest", MemberParent::Global, u"Digest", kEnsure, &createDigestClass},
+    {u"global.RandomVariate", MemberParent::Global, u"RandomVariate", kEnsure, &createRandomVariateClass},
 };
 
 }  // namespace
