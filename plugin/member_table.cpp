@@ -1,6 +1,9 @@
 // The registration table: one row per script global, in registration order.
 #include "plugin/member_table.h"
 
+#include "collections/array_functions.h"
+#include "collections/dictionary_functions.h"
+#include "collections/octet_functions.h"
 #include "digest/digest_class.h"
 #include "introspection/enum_members.h"
 #include "introspection/get_class_instance_info.h"
@@ -31,6 +34,32 @@ constexpr MemberRow kRows[] = {
      &newMemberObject<tTVPPluginMember_getVariantType>},
     {u"global.getClassInstanceInfo", MemberParent::Global, u"getClassInstanceInfo", kEnsure,
      &newMemberObject<tTVPPluginMember_getClassInstanceInfo>},
+    {u"global.Array.shuffle", MemberParent::Array, u"shuffle", kEnsure,
+     &newMemberObject<tTVPPluginMember_Array_shuffle>},
+    {u"global.Array.map", MemberParent::Array, u"map", kEnsure, &newMemberObject<tTVPPluginMember_Array_map>},
+    {u"global.Array.grep", MemberParent::Array, u"grep", kEnsure, &newMemberObject<tTVPPluginMember_Array_grep>},
+    {u"global.Array.unique", MemberParent::Array, u"unique", kEnsure,
+     &newMemberObject<tTVPPluginMember_Array_unique>},
+    {u"global.Array.aggregate", MemberParent::Array, u"aggregate", kEnsure,
+     &newMemberObject<tTVPPluginMember_Array_aggregate>},
+    {u"global.dictionaryKeys", MemberParent::Global, u"dictionaryKeys", kEnsure,
+     &newMemberObject<tTVPPluginMember_dictionaryKeys>},
+    {u"global.dictionaryValues", MemberParent::Global, u"dictionaryValues", kEnsure,
+     &newMemberObject<tTVPPluginMember_dictionaryValues>},
+    {u"global.Dictionary.keys", MemberParent::Dictionary, u"keys", kEnsureStatic,
+     &newMemberObject<tTVPPluginMember_Dictionary_keys>},
+    {u"global.Dictionary.values", MemberParent::Dictionary, u"values", kEnsureStatic,
+     &newMemberObject<tTVPPluginMember_Dictionary_values>},
+    {u"global.Dictionary.dump", MemberParent::Dictionary, u"dump", kEnsureStatic,
+     &newMemberObject<tTVPPluginMember_Dictionary_dump>},
+    {u"global.dictionaryDump", MemberParent::Global, u"dictionaryDump", kEnsure,
+     &newMemberObject<tTVPPluginMember_dictionaryDump>},
+    {u"global.Dictionary.addDefault", MemberParent::Dictionary, u"addDefault", kEnsureStatic,
+     &newMemberObject<tTVPPluginMember_Dictionary_addDefault>},
+    {u"global.Dictionary.deleteDefault", MemberParent::Dictionary, u"deleteDefault", kEnsureStatic,
+     &newMemberObject<tTVPPluginMember_Dictionary_deleteDefault>},
+    {u"global.joinOctet", MemberParent::Global, u"joinOctet", kEnsure, &newMemberObject<tTVPPluginMember_joinOctet>},
+    {u"global.cutOctet", MemberParent::Global, u"cutOctet", kEnsure, &newMemberObject<tTVPPluginMember_cutOctet>},
     {u"global.Digest", MemberParent::Global, u"Digest", kEnsure, &createDigestClass},
     {u"global.RandomVariate", MemberParent::Global, u"RandomVariate", kEnsure, &createRandomVariateClass},
 };
