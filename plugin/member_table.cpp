@@ -10,6 +10,7 @@
 #include "introspection/get_variant_type.h"
 #include "introspection/hex_dump.h"
 #include "random/random_variate_class.h"
+#include "timestamp/timestamp_class.h"
 
 namespace vornex {
 namespace {
@@ -60,6 +61,7 @@ constexpr MemberRow kRows[] = {
      &newMemberObject<tTVPPluginMember_Dictionary_deleteDefault>},
     {u"global.joinOctet", MemberParent::Global, u"joinOctet", kEnsure, &newMemberObject<tTVPPluginMember_joinOctet>},
     {u"global.cutOctet", MemberParent::Global, u"cutOctet", kEnsure, &newMemberObject<tTVPPluginMember_cutOctet>},
+    {u"global.Timestamp", MemberParent::Global, u"Timestamp", kEnsure, &createTimestampClass},
     {u"global.Digest", MemberParent::Global, u"Digest", kEnsure, &createDigestClass},
     {u"global.RandomVariate", MemberParent::Global, u"RandomVariate", kEnsure, &createRandomVariateClass},
 };

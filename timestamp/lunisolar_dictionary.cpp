@@ -1,0 +1,86 @@
+// getLunisolarCalendar: the Japanese lunisolar date of a Timestamp as a new Dictionary.
+#include "plugin/host_imports.h"
+#include "plugin/messages.h"
+#include "plugin/plugin_error.h"
+#include "timestamp/lunisolar.h"
+#include "timestamp/sun_moon.h"
+#include "timestamp/timestamp_members.h"
+
+namespace vornex::timestamp {
+namespace {
+
+constexpr const tjs_char* kMemberName = u"Timestamp.getLunisolarCalendar";
+
+// Stores the keys one after the other through one value, as integers or reals.
+class DictionaryWriter {
+public:
+    explicit DictionaryWriter(iTJSDispatch2* dictionary) : dictionary_(dictionary) {}
+
+    void integer(const tjs_char* key, tTVInteger value) {
+        value_ = value;
+        store(key);
+    }
+    void real(const tjs_char* key, tjs_real value) {
+        value_ = value;
+        store(key);
+    }
+
+private:
+    void store(const tjs_char* key) {
+        if (TJS_FAILED(dictionary_->writeMember(TJS_MEMBERENSURE, key, nullptr, &value_, dictionary_))) {
+            raiseFormatted(message::kNativeFunctionFailed, kMemberName, u"writeMember");
+        }
+    }
+
+    iTJSDispatch2* dictionary_;
+    tTJSVariant value_;
+};
+
+// The calendar is Japan's whatever the Timestamp's own zone.
+void storeLunisolarDictionary(double jdUT, double zoneTerm, iTJSDispatch2* dictionary) {
+    const LunisolarRecord r = computeLunisolar(jdUT - zoneTerm, zoneTerm);
+    DictionaryWriter out(dictionary);
+    out.integer(u"year", r.year);
+    out.integer(u"month", r.month);
+    out.integer(u"date", r.date);
+    out.integer(u"leapMonth", r.leapMonth ? 1 : 0);
+    out.real(u"jdJST", r.jdJST);
+    out.real(u"tzOffset", r.tzOffset);
+    out.real(u"mjd", r.mjd);
+    out.integer(u"rokuyou", r.rokuyou);
+    out.integer(u"solarTerm", r.solarTerm);
+    out.integer(u"heavenlyStemDay", r.heavenlyStemDay);
+    out.integer(u"earthlyBranchDay", r.earthlyBranchDay);
+    out.integer(u"heavenlyStemYear", r.heavenlyStemYear);
+    out.integer(u"earthlyBranchYear", r.earthlyBranchYear);
+    out.real(u"moonAge", r.moonAge);
+    out.real(u"moonAgeAtNoon", r.moonAgeAtNoon);
+    out.real(u"moonPhase", r.moonPhase);
+    out.real(u"illuminated", r.illuminated);
+    out.real(u"lunation", r.lunation);
+    out.real(u"jdLunation", r.jdLunation);
+}
+
+// Drops the creation reference of the new Dictionary on every way out.
+struct CreatedObject {
+    explicit CreatedObject(iTJSDispatch2* created) : object(created) {}
+    CreatedObject(const CreatedObject&) = delete;
+    CreatedObject& operator=(const CreatedObject&) = delete;
+    ~CreatedObject() {
+        if (object) object->Release();
+    }
+    iTJSDispatch2* object;
+};
+
+}  // namespace
+
+tjs_error getLunisolarCalendar(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) {
+    return runMethod(objthis, kMemberName, 0, numparams, param, [&](Native& self, ArgumentReader&) {
+        if (!result) return;
+        CreatedObject dictionary{host::createDictionaryObject(nullptr)};
+        storeLunisolarDictionary(self.jd(), kJapanZoneTerm, dictionary.object);
+        *result = tTJSVariant(dictionary.object, dictionary.object);
+    });
+}
+
+}  // namespace vornex::timestamp
