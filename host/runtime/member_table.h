@@ -2,6 +2,7 @@
 #pragma once
 
 #include <list>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,12 +18,12 @@ class MemberTable {
     tTJSVariant value;
   };
 
-  Entry* find(const tTJSString& name);
-  const Entry* find(const tTJSString& name) const;
+  Entry* find(std::u16string_view name);
+  const Entry* find(std::u16string_view name) const;
   // Existing entry or a new void one at the end.
-  Entry& ensure(const tTJSString& name);
-  void set(const tTJSString& name, const tTJSVariant& value, tjs_uint32 flags = 0);
-  bool remove(const tTJSString& name);
+  Entry& ensure(std::u16string_view name);
+  void set(std::u16string_view name, const tTJSVariant& value, tjs_uint32 flags = 0);
+  bool remove(std::u16string_view name);
   void clear();
   std::size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
@@ -35,8 +36,12 @@ class MemberTable {
   }
 
  private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>()(text); }
+  };
   std::list<Entry> entries_;
-  std::unordered_map<tTJSString, std::list<Entry>::iterator> index_;
+  std::unordered_map<std::u16string_view, std::list<Entry>::iterator, Hash, std::equal_to<>> index_;
 };
 
 }  // namespace host

@@ -41,8 +41,10 @@ class PluginLibrary {
 class PluginManager {
  public:
   static PluginManager& instance();
+  ~PluginManager();
 
-  // Opens and links; ScriptError when it cannot be loaded.
+  // Opens and links; ScriptError when it cannot be loaded or V2Link fails (a library whose
+  // V2Link ran stays loaded and listed).
   void link(const std::string& path);
   // True when V2Unlink returned 0 and the library was unloaded; false when it refused.
   // ScriptError when no linked plug-in answers to `name`.

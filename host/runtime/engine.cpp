@@ -1,0 +1,97 @@
+// The engine's services: global object, log, options, application path, random bits.
+#include "host/runtime/engine.h"
+
+#include <cstdio>
+#include <random>
+
+#include "host/runtime/builtin_classes.h"
+#include "host/runtime/script_error.h"
+
+namespace host {
+
+Engine& Engine::instance() {
+  static Engine engine;
+  return engine;
+}
+
+void Engine::setGlobalObject(iTJSDispatch2* global) { global_ = ObjectRef<iTJSDispatch2>::share(global); }
+
+void Engine::setLogSink(std::function<void(const tTJSString&)> sink) { logSink_ = std::move(sink); }
+
+void Engine::log(const tTJSString& line) {
+  if (logSink_) {
+    logSink_(line);
+    return;
+  }
+  std::string text = line.toUtf8();
+  std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void Engine::setOption(const tTJSString& name, const tTJSString& value) {
+  for (auto& [existing, stored] : options_) {
+    if (existing == name) {
+      stored = value;
+      return;
+    }
+  }
+  options_.emplace_back(name, value);
+}
+
+bool Engine::parseOption(const std::string& argument) {
+  if (argument.size() < 2 || argument[0] != '-' || argument[1] == '-') return false;
+  std::size_t equals = argument.find('=');
+  if (equals == std::string::npos) {
+    setOption(tTJSString::fromUtf8(argument), tTJSString());
+  } else {
+    setOption(tTJSString::fromUtf8(argument.substr(0, equals)), tTJSString::fromUtf8(argument.substr(equals + 1)));
+  }
+  return true;
+}
+
+std::optional<tTJSString> Engine::option(const tTJSString& name) const {
+  for (const auto& [existing, value] : options_)
+    if (existing == name) return value;
+  return std::nullopt;
+}
+
+void Engine::randomBits128(void* sixteenBytes) {
+  std::array<std::uint8_t, 16> bits{};
+  if (fixedRandomBits_) {
+    bits = *fixedRandomBits_;
+  } else {
+    std::random_device device;
+    for (std::size_t i = 0; i < bits.size(); i += 4) {
+      std::uint32_t word = device();
+      for (std::size_t k = 0; k < 4; ++k) bits[i + k] = static_cast<std::uint8_t>(word >> (8 * k));
+    }
+  }
+  std::copy(bits.begin(), bits.end(), static_cast<std::uint8_t*>(sixteenBytes));
+}
+
+ScriptExecutor& Engine::scriptExecutor() const {
+  if (!executor_) throwError(tTJSString(u"no script executor is available"));
+  return *executor_;
+}
+
+void Engine::shutdown() {
+  ObjectRef<iTJSDispatch2> global = std::move(global_);
+  if (global) global->invalidate(0, nullptr, nullptr, global.get());
+  global.reset();
+  releaseBuiltinClasses();
+}
+
+tTJSString formatMessage(const tjs_char* format, const tTJSString& p1, const tTJSString& p2) {
+  std::u16string_view text = format ? std::u16string_view(format) : std::u16string_view();
+  std::u16string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'%' && i + 1 < text.size() && (text[i + 1] == u'1' || text[i + 1] == u'2')) {
+      out += (text[i + 1] == u'1' ? p1 : p2).view();
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return tTJSString(out);
+}
+
+}  // namespace host

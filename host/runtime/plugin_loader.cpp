@@ -1,0 +1,110 @@
+// Plug-in libraries: dlopen, the three entry points, link and unlink.
+#include "host/runtime/plugin_loader.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+
+#include "host/runtime/function_exporter.h"
+#include "host/runtime/script_error.h"
+
+namespace host {
+namespace {
+
+[[noreturn]] void loadError(const std::string& path, const std::string& reason) {
+  throwError(tTJSString::fromUtf8("cannot load plug-in " + path + ": " + reason));
+}
+
+}  // namespace
+
+PluginLibrary::PluginLibrary(std::string path, void* handle) : path_(std::move(path)), handle_(handle) {}
+
+std::unique_ptr<PluginLibrary> PluginLibrary::open(const std::string& path) {
+  dlerror();
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* reason = dlerror();
+    loadError(path, reason ? reason : "dlopen failed");
+  }
+  std::unique_ptr<PluginLibrary> library(new PluginLibrary(path, handle));
+  auto find = [&](const char* name) {
+    void* symbol = dlsym(handle, name);
+    if (!symbol) loadError(path, std::string("it does not export ") + name);
+    return symbol;
+  };
+  library->link_ = reinterpret_cast<tV2LinkFunction>(find("V2Link"));
+  library->unlink_ = reinterpret_cast<tV2UnlinkFunction>(find("V2Unlink"));
+  library->optionDesc_ = reinterpret_cast<tGetOptionDescFunction>(find("GetOptionDesc"));
+  return library;
+}
+
+PluginLibrary::~PluginLibrary() {
+  if (handle_) dlclose(handle_);
+}
+
+tHRESULT PluginLibrary::link() { return link_(&functionExporter()); }
+
+tHRESULT PluginLibrary::unlink() { return unlink_(); }
+
+const tjs_char* PluginLibrary::optionDescription() const { return optionDesc_(); }
+
+std::string PluginLibrary::fileName() const {
+  std::size_t slash = path_.find_last_of('/');
+  return slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+bool PluginLibrary::answersTo(const std::string& name) const {
+  std::string file = fileName();
+  if (name == file) return true;
+  std::string stem = file.substr(0, file.find('.'));
+  if (stem.rfind("lib", 0) == 0) stem = stem.substr(3);
+  return !name.empty() && name == stem;
+}
+
+PluginManager& PluginManager::instance() {
+  static PluginManager manager;
+  return manager;
+}
+
+PluginManager::~PluginManager() {
+  // Objects of a plug-in still linked at exit may outlive this manager; its code stays mapped.
+  for (std::unique_ptr<PluginLibrary>& library : libraries_) library.release();
+}
+
+void PluginManager::link(const std::string& path) {
+  std::unique_ptr<PluginLibrary> library = PluginLibrary::open(path);
+  // Once V2Link has run, the host may hold the plug-in's objects: the library stays loaded
+  // even when linking fails.
+  PluginLibrary& linking = *library;
+  libraries_.push_back(std::move(library));
+  tHRESULT result = linking.link();
+  if (result != kHResultOk)
+    throwError(tTJSString::fromUtf8("cannot link plug-in " + path + ": V2Link failed with " + std::to_string(result)));
+}
+
+bool PluginManager::unlink(const std::string& name) {
+  auto found = std::find_if(libraries_.rbegin(), libraries_.rend(),
+                            [&](const std::unique_ptr<PluginLibrary>& library) { return library->answersTo(name); });
+  if (found == libraries_.rend()) throwError(tTJSString::fromUtf8("plug-in " + name + " is not linked"));
+  if ((*found)->unlink() != kHResultOk) return false;
+  libraries_.erase(std::next(found).base());
+  return true;
+}
+
+bool PluginManager::unlinkAll() {
+  bool all = true;
+  for (std::size_t i = libraries_.size(); i-- > 0;) {
+    if (libraries_[i]->unlink() == kHResultOk)
+      libraries_.erase(libraries_.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      all = false;
+  }
+  return all;
+}
+
+bool PluginManager::isLinked(const std::string& name) const {
+  return std::any_of(libraries_.begin(), libraries_.end(),
+                     [&](const std::unique_ptr<PluginLibrary>& library) { return library->answersTo(name); });
+}
+
+}  // namespace host

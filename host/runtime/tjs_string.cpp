@@ -1,0 +1,172 @@
+// Text blocks, string handles and UTF-8 conversion.
+#include "host/runtime/tjs_string.h"
+
+#include "host/runtime/live_counts.h"
+#include "host/runtime/narrow_text.h"
+#include "host/runtime/number_text.h"
+#include "host/runtime/variant.h"
+
+tTJSVariantString::tTJSVariantString(std::u16string_view text) : text_(text) { ++host::liveCounts().strings; }
+
+tTJSVariantString::~tTJSVariantString() { --host::liveCounts().strings; }
+
+tTJSVariantString* tTJSVariantString::create(std::u16string_view text) { return new tTJSVariantString(text); }
+
+void tTJSVariantString::Release() {
+  if (--references_ == 0) delete this;
+}
+
+tTJSString::tTJSString(const tTJSString& other) noexcept : block_(other.block_) {
+  if (block_) block_->AddRef();
+}
+
+tTJSString::tTJSString(const tjs_char* text) : tTJSString(text ? std::u16string_view(text) : std::u16string_view()) {}
+
+tTJSString::tTJSString(std::u16string_view text) {
+  if (!text.empty()) block_ = tTJSVariantString::create(text);
+}
+
+tTJSString::tTJSString(tjs_int value) : tTJSString(host::integerToText(value)) {}
+
+tTJSString::tTJSString(const tTJSVariant& value) : tTJSString(value.AsString()) {}
+
+tTJSString::tTJSString(tTJSVariantString* block) noexcept : block_(block) {
+  if (block_) block_->AddRef();
+}
+
+tTJSString::~tTJSString() {
+  if (block_) block_->Release();
+}
+
+tTJSString& tTJSString::operator=(const tTJSString& other) noexcept {
+  if (other.block_) other.block_->AddRef();
+  if (block_) block_->Release();
+  block_ = other.block_;
+  return *this;
+}
+
+tTJSString& tTJSString::operator=(tTJSString&& other) noexcept {
+  if (this != &other) {
+    if (block_) block_->Release();
+    block_ = other.block_;
+    other.block_ = nullptr;
+  }
+  return *this;
+}
+
+tTJSString tTJSString::fromUtf8(std::string_view utf8) { return tTJSString(host::fromUtf8(utf8)); }
+
+std::string tTJSString::toUtf8() const { return host::toUtf8(view()); }
+
+tjs_char* tTJSString::AllocBuffer(tjs_uint length) {
+  // Always a fresh block: other handles may share the current one.
+  tTJSVariantString* fresh = tTJSVariantString::create(std::u16string_view());
+  fresh->text_.assign(length, u'\0');
+  if (block_) block_->Release();
+  block_ = fresh;
+  return fresh->text_.data();
+}
+
+void tTJSString::FixLen() {
+  if (!block_) return;
+  std::u16string& text = block_->text_;
+  text.resize(std::u16string_view(text.c_str()).size());
+  if (text.empty()) {
+    block_->Release();
+    block_ = nullptr;
+  }
+}
+
+tjs_int tTJSString::GetNarrowStrLen() const {
+  std::optional<std::string> narrow = host::toNarrow(view());
+  return narrow ? static_cast<tjs_int>(narrow->size()) : -1;
+}
+
+void tTJSString::ToNarrowStr(tjs_nchar* dest, tjs_int max) const {
+  if (!dest || max < 0) return;
+  std::optional<std::string> narrow = host::toNarrow(view());
+  std::size_t count = narrow ? std::min(narrow->size(), static_cast<std::size_t>(max)) : 0;
+  if (count) narrow->copy(dest, count);
+  dest[count] = '\0';
+}
+
+tTJSString& tTJSString::operator+=(const tTJSString& tail) {
+  if (tail.IsEmpty()) return *this;
+  if (IsEmpty()) return *this = tail;
+  std::u16string joined(view());
+  joined += tail.view();
+  return *this = tTJSString(joined);
+}
+
+tTJSString tTJSString::operator+(const tTJSString& tail) const {
+  tTJSString joined(*this);
+  joined += tail;
+  return joined;
+}
+
+tTJSString operator+(const tjs_char* head, const tTJSString& tail) { return tTJSString(head) + tail; }
+
+namespace host {
+
+std::string toUtf8(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      c = 0xFFFD;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::u16string fromUtf8(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
+    char32_t c = extra == 0 ? lead : extra == 1 ? (lead & 0x1F) : extra == 2 ? (lead & 0x0F) : (lead & 0x07);
+    bool valid = extra >= 0 && i + static_cast<std::size_t>(extra) < utf8.size();
+    for (int k = 1; valid && k <= extra; ++k) {
+      unsigned char next = static_cast<unsigned char>(utf8[i + k]);
+      if ((next & 0xC0) != 0x80) valid = false;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (!valid || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+      out += u'\uFFFD';
+      ++i;
+      continue;
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    if (c >= 0x10000) {
+      c -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (c >> 10));
+      out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace host
