@@ -1,2 +1,238 @@
-// Placeholder until the runner lands.
-int main() { return 0; }
+// vornex-host: runs a TJS2 script with the plug-in linked, as the engine would.
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/runtime/engine.h"
+#include "host/runtime/live_counts.h"
+#include "host/runtime/narrow_text.h"
+#include "host/runtime/plugin_loader.h"
+#include "host/runtime/script_error.h"
+#include "host/script/error_site.h"
+#include "host/script/interpreter.h"
+
+namespace {
+
+constexpr int kExitScriptError = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitLeaks = 3;
+
+constexpr const char* kUsage =
+    "usage: vornex-host [OPTIONS] SCRIPT\n"
+    "  --plugin PATH            plug-in library to link (default: libvornex.so beside vornex-host)\n"
+    "  --no-plugin              link no plug-in\n"
+    "  --log FILE               write log lines to FILE, UTF-8 (default: standard error)\n"
+    "  --narrow-codepage NAME   the host's narrow code page (default: CP932)\n"
+    "  --random-bits HEX        32 hex digits returned by every TVPGetRandomBits128 call\n"
+    "  --check-leaks            after unlink and teardown, fail if objects, strings or octets live on\n"
+    "  --describe-options       print the plug-in's option description and exit\n"
+    "  -name=value              an engine option, as TVPGetCommandLine answers it\n";
+
+struct Options {
+  std::string script;
+  std::optional<std::string> pluginPath;
+  bool noPlugin = false;
+  std::optional<std::string> logFile;
+  std::optional<std::string> narrowCodePage;
+  std::optional<std::array<std::uint8_t, 16>> randomBits;
+  bool checkLeaks = false;
+  bool describeOptions = false;
+  std::vector<std::string> engineOptions;
+};
+
+struct UsageError {
+  std::string message;
+};
+
+std::optional<std::array<std::uint8_t, 16>> parseRandomBits(const std::string& hex) {
+  if (hex.size() != 32) return std::nullopt;
+  std::array<std::uint8_t, 16> bits{};
+  for (std::size_t i = 0; i < 16; ++i) {
+    unsigned value = 0;
+    for (std::size_t k = 0; k < 2; ++k) {
+      const char c = hex[2 * i + k];
+      const int digit = (c >= '0' && c <= '9') ? c - '0'
+                        : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                        : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                                 : -1;
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + static_cast<unsigned>(digit);
+    }
+    bits[i] = static_cast<std::uint8_t>(value);
+  }
+  return bits;
+}
+
+Options parseArguments(int argc, char** argv) {
+  Options options;
+  auto valueOf = [&](int& i, const std::string& name) -> std::string {
+    if (i + 1 >= argc) throw UsageError{name + " needs a value"};
+    return argv[++i];
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--plugin") {
+      options.pluginPath = valueOf(i, argument);
+    } else if (argument == "--no-plugin") {
+      options.noPlugin = true;
+    } else if (argument == "--log") {
+      options.logFile = valueOf(i, argument);
+    } else if (argument == "--narrow-codepage") {
+      options.narrowCodePage = valueOf(i, argument);
+    } else if (argument == "--random-bits") {
+      const std::string hex = valueOf(i, argument);
+      options.randomBits = parseRandomBits(hex);
+      if (!options.randomBits) throw UsageError{"--random-bits needs exactly 32 hex digits, not \"" + hex + "\""};
+    } else if (argument == "--check-leaks") {
+      options.checkLeaks = true;
+    } else if (argument == "--describe-options") {
+      options.describeOptions = true;
+    } else if (argument.starts_with("--")) {
+      throw UsageError{"unknown option " + argument};
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      options.engineOptions.push_back(argument);
+    } else if (options.script.empty()) {
+      options.script = argument;
+    } else {
+      throw UsageError{"only one script may be given (found \"" + options.script + "\" and \"" + argument + "\")"};
+    }
+  }
+  if (options.noPlugin && options.pluginPath) throw UsageError{"--plugin and --no-plugin exclude each other"};
+  if (options.noPlugin && options.describeOptions) throw UsageError{"--describe-options needs a plug-in"};
+  if (options.script.empty() && !options.describeOptions) throw UsageError{"no script given"};
+  return options;
+}
+
+std::string defaultPluginPath() {
+  std::error_code error;
+  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return "./libvornex.so";
+  return (executable.parent_path() / "libvornex.so").string();
+}
+
+// The main script's directory with a trailing "/", as TVPGetAppPath answers it.
+std::string appPathOf(const std::string& script) {
+  std::error_code error;
+  std::filesystem::path directory = std::filesystem::absolute(script, error).parent_path();
+  if (error) directory = std::filesystem::current_path();
+  std::string text = directory.string();
+  if (text.empty() || text.back() != '/') text += '/';
+  return text;
+}
+
+void reportLiveValues(const host::LiveCounts& live) {
+  std::fprintf(stderr, "vornex-host: left alive after teardown: %lld objects, %lld strings, %lld octets\n",
+               static_cast<long long>(live.objects), static_cast<long long>(live.strings),
+               static_cast<long long>(live.octets));
+}
+
+// Configures the engine from the options; an exit status after printing why it could not.
+std::optional<int> configureEngine(const Options& options, std::FILE*& logFile) {
+  host::Engine& engine = host::Engine::instance();
+  for (const std::string& option : options.engineOptions) engine.parseOption(option);
+  if (options.randomBits) engine.setFixedRandomBits(*options.randomBits);
+  if (options.narrowCodePage) {
+    try {
+      host::setNarrowCodePage(*options.narrowCodePage);
+    } catch (const host::ScriptError& error) {
+      std::fprintf(stderr, "vornex-host: %s\n%s", error.what(), kUsage);
+      return kExitUsage;
+    }
+  }
+  if (options.logFile) {
+    logFile = std::fopen(options.logFile->c_str(), "w");
+    if (!logFile) {
+      std::fprintf(stderr, "vornex-host: cannot write the log file \"%s\": %s\n", options.logFile->c_str(),
+                   std::strerror(errno));
+      return kExitScriptError;
+    }
+    engine.setLogSink([logFile](const tTJSString& line) {
+      const std::string text = line.toUtf8() + "\n";
+      std::fwrite(text.data(), 1, text.size(), logFile);
+    });
+  }
+  return std::nullopt;
+}
+
+int describeOptions(const Options& options) {
+  const std::unique_ptr<host::PluginLibrary> library =
+      host::PluginLibrary::open(options.pluginPath.value_or(defaultPluginPath()));
+  const tjs_char* description = library->optionDescription();
+  const std::string text = tTJSString(description).toUtf8();
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return 0;
+}
+
+// Link, run, unlink, tear down. The exit status.
+int runScript(const Options& options) {
+  int status = 0;
+  bool unlinked = true;
+  {
+    host::script::Interpreter interpreter;
+    host::Engine::instance().setAppPath(tTJSString::fromUtf8(appPathOf(options.script)));
+    try {
+      if (!options.noPlugin) host::PluginManager::instance().link(options.pluginPath.value_or(defaultPluginPath()));
+      interpreter.runFile(options.script);
+    } catch (const host::ScriptError& error) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s\n", host::script::describeCurrentError(error).c_str());
+      status = kExitScriptError;
+    }
+    host::script::forgetErrorSite();
+    try {
+      unlinked = host::PluginManager::instance().unlinkAll();
+    } catch (const host::ScriptError& error) {
+      std::fprintf(stderr, "vornex-host: unlinking failed: %s\n", error.what());
+      unlinked = false;
+      if (status == 0) status = kExitScriptError;
+    }
+    host::script::forgetErrorSite();
+    host::Engine& engine = host::Engine::instance();
+    engine.shutdown();
+    // The engine's own texts are no script's leak.
+    engine.setAppPath(tTJSString());
+    engine.clearOptions();
+  }
+  if (!unlinked) std::fprintf(stderr, "vornex-host: a plug-in refused to unlink: scripts still hold its objects\n");
+  if (options.checkLeaks && status == 0) {
+    const host::LiveCounts live = host::liveCounts();
+    const bool leaked = live.objects != 0 || live.strings != 0 || live.octets != 0;
+    if (leaked) reportLiveValues(live);
+    if (leaked || !unlinked) status = kExitLeaks;
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  try {
+    options = parseArguments(argc, argv);
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "vornex-host: %s\n%s", error.message.c_str(), kUsage);
+    return kExitUsage;
+  }
+  std::FILE* logFile = nullptr;
+  int status = 0;
+  if (const std::optional<int> failure = configureEngine(options, logFile)) return *failure;
+  try {
+    status = options.describeOptions ? describeOptions(options) : runScript(options);
+  } catch (const host::ScriptError& error) {
+    std::fprintf(stderr, "vornex-host: %s\n", error.what());
+    status = kExitScriptError;
+  }
+  std::fflush(stdout);
+  if (logFile) {
+    host::Engine::instance().setLogSink({});
+    std::fclose(logFile);
+  }
+  return status;
+}

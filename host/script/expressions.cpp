@@ -1,0 +1,356 @@
+// Expression evaluation: operators come from the runtime's value operations, member access and
+// calls go through iTJSDispatch2 exactly as a plug-in would see them.
+#include "host/runtime/array_object.h"
+#include "host/runtime/dictionary_object.h"
+#include "host/runtime/engine.h"
+#include "host/runtime/script_error.h"
+#include "host/runtime/variant_operations.h"
+#include "host/script/error_site.h"
+#include "host/script/frame.h"
+#include "host/script/primitive_members.h"
+
+namespace host::script {
+namespace {
+
+tTJSVariant truth(bool value) { return tTJSVariant(static_cast<tTVInteger>(value ? 1 : 0)); }
+
+tTJSVariant applyBinary(BinaryOperator op, const tTJSVariant& a, const tTJSVariant& b) {
+  switch (op) {
+    case BinaryOperator::Add: return a + b;
+    case BinaryOperator::Subtract: return subtract(a, b);
+    case BinaryOperator::Multiply: return multiply(a, b);
+    case BinaryOperator::Divide: return divide(a, b);
+    case BinaryOperator::IntegerDivide: return integerDivide(a, b);
+    case BinaryOperator::Modulo: return modulo(a, b);
+    case BinaryOperator::BitAnd: return bitAnd(a, b);
+    case BinaryOperator::BitOr: return bitOr(a, b);
+    case BinaryOperator::BitXor: return bitXor(a, b);
+    case BinaryOperator::ShiftLeft: return shiftLeft(a, b);
+    case BinaryOperator::ShiftRight: return shiftRightArithmetic(a, b);
+    case BinaryOperator::ShiftRightUnsigned: return shiftRightLogical(a, b);
+    case BinaryOperator::Equal: return truth(a.NormalCompare(b));
+    case BinaryOperator::NotEqual: return truth(!a.NormalCompare(b));
+    case BinaryOperator::StrictEqual: return truth(a.DiscernCompare(b));
+    case BinaryOperator::StrictNotEqual: return truth(!a.DiscernCompare(b));
+    case BinaryOperator::Less: return truth(lessThan(a, b));
+    case BinaryOperator::Greater: return truth(greaterThan(a, b));
+    case BinaryOperator::LessEqual: return truth(lessThan(a, b) || a.NormalCompare(b));
+    case BinaryOperator::GreaterEqual: return truth(greaterThan(a, b) || a.NormalCompare(b));
+  }
+  return tTJSVariant();
+}
+
+tTJSString quoted(std::u16string_view name) { return tTJSString(u"\"") + tTJSString(name) + tTJSString(u"\""); }
+
+// A call's result code as an error: calling something that is no function says so.
+void checkCall(tjs_error hr, std::u16string_view name) {
+  if (hr == TJS_E_NOTIMPL || hr == TJS_E_INVALIDTYPE) {
+    throwError(name.empty() ? tTJSString(u"the value is not a function")
+                            : quoted(name) + tTJSString(u" is not a function"));
+  }
+  checkResult(hr, tTJSString(name));
+}
+
+// Calls a value holding a function; `objthis` is used when it has no context of its own.
+tTJSVariant callValue(const tTJSVariant& function, std::vector<tTJSVariant>& arguments, iTJSDispatch2* objthis,
+                      std::u16string_view name) {
+  if (function.Type() != tvtObject || !function.AsObjectNoAddRef()) {
+    throwError((name.empty() ? tTJSString(u"the value") : quoted(name)) + tTJSString(u" is not a function (it is ") +
+               tTJSString(function.Type() == tvtObject ? u"null" : typeName(function.Type())) + tTJSString(u")"));
+  }
+  std::vector<tTJSVariant*> pointers = pointersTo(arguments);
+  tTJSVariant result;
+  checkCall(callClosure(function.AsObjectClosureNoAddRef(), &result, static_cast<tjs_int>(pointers.size()),
+                        pointers.data(), objthis),
+            name);
+  return result;
+}
+
+}  // namespace
+
+std::vector<tTJSVariant*> pointersTo(std::vector<tTJSVariant>& values) {
+  std::vector<tTJSVariant*> pointers(values.size());
+  for (std::size_t i = 0; i < values.size(); ++i) pointers[i] = &values[i];
+  return pointers;
+}
+
+tTJSVariant FrameRunner::evaluate(const Expression& expression) {
+  try {
+    return evaluateNode(expression);
+  } catch (...) {
+    noteErrorSite(frame_.function.fileName, expression.position);
+    throw;
+  }
+}
+
+tTJSVariant FrameRunner::evaluateNode(const Expression& expression) {
+  switch (expression.kind) {
+    case ExpressionKind::Constant: return static_cast<const ConstantExpression&>(expression).value;
+    case ExpressionKind::Name: return evaluateName(static_cast<const NameExpression&>(expression));
+    case ExpressionKind::This: return tTJSVariant(frame_.self);
+    case ExpressionKind::Global: return tTJSVariant(global());
+    case ExpressionKind::Super: return superMember(static_cast<const SuperExpression&>(expression), 0);
+    case ExpressionKind::ArrayLiteral: return arrayLiteral(static_cast<const ArrayLiteralExpression&>(expression));
+    case ExpressionKind::DictionaryLiteral:
+      return dictionaryLiteral(static_cast<const DictionaryLiteralExpression&>(expression));
+    case ExpressionKind::FunctionLiteral: {
+      // A function expression runs with the `this` it was made under, unless called otherwise
+      // through incontextof.
+      ObjectRef<ScriptFunction> closure =
+          makeClosure(static_cast<const FunctionLiteralExpression&>(expression).function);
+      return tTJSVariant(closure.get(), frame_.self);
+    }
+    case ExpressionKind::Unary: return evaluateUnary(static_cast<const UnaryExpression&>(expression));
+    case ExpressionKind::Binary: {
+      const auto& binary = static_cast<const BinaryExpression&>(expression);
+      const tTJSVariant left = evaluate(*binary.left);
+      return applyBinary(binary.op, left, evaluate(*binary.right));
+    }
+    case ExpressionKind::Logical: {
+      const auto& logical = static_cast<const LogicalExpression&>(expression);
+      const bool left = evaluate(*logical.left).AsBool();
+      if (logical.isAnd ? !left : left) return truth(left);
+      return truth(evaluate(*logical.right).AsBool());
+    }
+    case ExpressionKind::Conditional: {
+      const auto& conditional = static_cast<const ConditionalExpression&>(expression);
+      return evaluate(evaluate(*conditional.condition).AsBool() ? *conditional.whenTrue : *conditional.whenFalse);
+    }
+    case ExpressionKind::Assign: return evaluateAssign(static_cast<const AssignExpression&>(expression));
+    case ExpressionKind::Update: return evaluateUpdate(static_cast<const UpdateExpression&>(expression));
+    case ExpressionKind::Member:
+    case ExpressionKind::Index: {
+      Place place = placeOf(expression);
+      return load(place);
+    }
+    case ExpressionKind::Call: return evaluateCall(static_cast<const CallExpression&>(expression));
+    case ExpressionKind::New: return evaluateNew(static_cast<const CallExpression&>(expression));
+    case ExpressionKind::Delete: {
+      Place place = placeOf(*static_cast<const PlaceOperatorExpression&>(expression).operand);
+      return truth(remove(place));
+    }
+    case ExpressionKind::Typeof: return evaluateTypeof(static_cast<const PlaceOperatorExpression&>(expression));
+    case ExpressionKind::Instanceof: return evaluateInstanceof(static_cast<const PairExpression&>(expression));
+    case ExpressionKind::Incontextof: return evaluateIncontextof(static_cast<const PairExpression&>(expression));
+    case ExpressionKind::PropertyReference: {
+      Place place = placeOf(*static_cast<const PlaceOperatorExpression&>(expression).operand);
+      return load(place, TJS_IGNOREPROP);
+    }
+    case ExpressionKind::Comma: {
+      const auto& pair = static_cast<const PairExpression&>(expression);
+      evaluate(*pair.left);
+      return evaluate(*pair.right);
+    }
+  }
+  return tTJSVariant();
+}
+
+tTJSVariant FrameRunner::evaluateName(const NameExpression& name) {
+  switch (name.binding.kind) {
+    case BindingKind::Local: return localVariable(*name.binding.local);
+    case BindingKind::Upvalue: return upvalueVariable(name.binding.upvalue);
+    case BindingKind::Callee: return tTJSVariant(frame_.callee);
+    case BindingKind::Member: break;
+  }
+  tTJSVariant value;
+  if (!readBare(name, 0, value)) throwError(quoted(name.name) + tTJSString(u" is not defined"));
+  return value;
+}
+
+tTJSVariant FrameRunner::evaluateUnary(const UnaryExpression& unary) {
+  const tTJSVariant operand = evaluate(*unary.operand);
+  switch (unary.op) {
+    case UnaryOperator::Not: return truth(!operand.AsBool());
+    case UnaryOperator::BitNot: return bitNot(operand);
+    case UnaryOperator::Negate: return negate(operand);
+    case UnaryOperator::Plus: return toNumber(operand);
+    case UnaryOperator::ToInteger: return tTJSVariant(operand.AsInteger());
+    case UnaryOperator::ToReal: return tTJSVariant(operand.AsReal());
+    case UnaryOperator::ToString: return tTJSVariant(operand.AsString());
+    case UnaryOperator::Invalidate: {
+      const MemberTarget target = memberTarget(operand, u"");
+      checkResult(target.object->invalidate(0, nullptr, nullptr, target.objthis));
+      return tTJSVariant();
+    }
+    case UnaryOperator::IsValid: {
+      if (operand.Type() != tvtObject) return truth(!operand.IsVoid());
+      iTJSDispatch2* object = operand.AsObjectNoAddRef();
+      return truth(object && object->isValidObject(0, nullptr, nullptr, object) == TJS_S_TRUE);
+    }
+  }
+  return tTJSVariant();
+}
+
+tTJSVariant FrameRunner::evaluateAssign(const AssignExpression& assign) {
+  Place place = placeOf(*assign.target);
+  tTJSVariant value;
+  switch (assign.compound) {
+    case CompoundOperator::None: value = evaluate(*assign.value); break;
+    case CompoundOperator::Binary: {
+      const tTJSVariant current = load(place);
+      value = applyBinary(assign.op, current, evaluate(*assign.value));
+      break;
+    }
+    case CompoundOperator::LogicalAnd:
+    case CompoundOperator::LogicalOr: {
+      const bool current = load(place).AsBool();
+      const bool isAnd = assign.compound == CompoundOperator::LogicalAnd;
+      value = truth((isAnd ? !current : current) ? current : evaluate(*assign.value).AsBool());
+      break;
+    }
+  }
+  store(place, value);
+  return value;
+}
+
+tTJSVariant FrameRunner::evaluateUpdate(const UpdateExpression& update) {
+  Place place = placeOf(*update.target);
+  tTJSVariant before = load(place);
+  tTJSVariant after = update.increment ? increment(before) : decrement(before);
+  store(place, after);
+  return update.prefix ? after : before;
+}
+
+std::vector<tTJSVariant> FrameRunner::evaluateArguments(const std::vector<ExpressionPtr>& arguments) {
+  std::vector<tTJSVariant> values;
+  values.reserve(arguments.size());
+  for (const ExpressionPtr& argument : arguments) values.push_back(evaluate(*argument));
+  return values;
+}
+
+tTJSVariant FrameRunner::evaluateCall(const CallExpression& call) {
+  const Expression& callee = *call.callee;
+  switch (callee.kind) {
+    case ExpressionKind::Member: {
+      // obj.name(...) asks the object itself, as the engine does, so objects whose methods are
+      // not readable members (plug-in objects) work too.
+      const auto& member = static_cast<const MemberExpression&>(callee);
+      const tTJSVariant object = evaluate(*member.object);
+      std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
+      std::vector<tTJSVariant*> pointers = pointersTo(arguments);
+      const auto count = static_cast<tjs_int>(pointers.size());
+      tTJSVariant result;
+      if (object.Type() != tvtObject && callPrimitiveMember(object, member.name, count, pointers.data(), result)) {
+        return result;
+      }
+      const MemberTarget target = memberTarget(object, member.name);
+      checkCall(target.object->invokeMember(0, member.name.c_str(), &member.hint, &result, count, pointers.data(),
+                                            target.objthis),
+                member.name);
+      return result;
+    }
+    case ExpressionKind::Name: {
+      const auto& name = static_cast<const NameExpression&>(callee);
+      if (name.binding.kind == BindingKind::Callee) {
+        std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
+        std::vector<tTJSVariant*> pointers = pointersTo(arguments);
+        tTJSVariant result;
+        checkCall(frame_.callee->call(&result, static_cast<tjs_int>(pointers.size()), pointers.data(), frame_.self),
+                  name.name);
+        return result;
+      }
+      if (name.binding.kind == BindingKind::Member) {
+        // Read first, then call with the object it was found on as `this`: a failure inside
+        // the function must not send the call on to the global object as well.
+        tTJSVariant function;
+        iTJSDispatch2* owner = nullptr;
+        if (!readBare(name, 0, function, &owner)) throwError(quoted(name.name) + tTJSString(u" is not defined"));
+        std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
+        return callValue(function, arguments, owner, name.name);
+      }
+      const tTJSVariant function = evaluateName(name);
+      std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
+      return callValue(function, arguments, nullptr, name.name);
+    }
+    case ExpressionKind::Super: {
+      const auto& super = static_cast<const SuperExpression&>(callee);
+      const tTJSVariant function = superMember(super, TJS_IGNOREPROP);
+      std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
+      return callValue(function, arguments, frame_.self, super.name);
+    }
+    default: {
+      // Anything else (a[i](), f(x)(y), (g incontextof o)()) is called as a value.
+      const tTJSVariant function = evaluate(callee);
+      std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
+      return callValue(function, arguments, nullptr, u"");
+    }
+  }
+}
+
+tTJSVariant FrameRunner::evaluateNew(const CallExpression& call) {
+  const tTJSVariant classValue = evaluate(*call.callee);
+  std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
+  std::vector<tTJSVariant*> pointers = pointersTo(arguments);
+  if (classValue.Type() != tvtObject || !classValue.AsObjectNoAddRef()) {
+    throwError(tTJSString(u"'new' needs a class, not ") +
+               tTJSString(classValue.Type() == tvtObject ? u"null" : typeName(classValue.Type())));
+  }
+  const MemberTarget target = memberTarget(classValue, u"");
+  iTJSDispatch2* created = nullptr;
+  const tjs_error hr = target.object->createNew(0, nullptr, nullptr, &created, static_cast<tjs_int>(pointers.size()),
+                                                pointers.data(), target.objthis);
+  if (hr == TJS_E_NOTIMPL) throwError(tTJSString(u"'new' needs a class; this object cannot create instances"));
+  checkResult(hr);
+  ObjectRef<iTJSDispatch2> instance = ObjectRef<iTJSDispatch2>::adopt(created);
+  return tTJSVariant(instance.get());
+}
+
+tTJSVariant FrameRunner::evaluateTypeof(const PlaceOperatorExpression& expression) {
+  const Expression& operand = *expression.operand;
+  tTJSVariant value;
+  const bool isPlace = operand.kind == ExpressionKind::Member || operand.kind == ExpressionKind::Index ||
+                       (operand.kind == ExpressionKind::Name &&
+                        static_cast<const NameExpression&>(operand).binding.kind == BindingKind::Member);
+  if (isPlace) {
+    Place place = placeOf(operand);
+    if (!loadIfExists(place, value)) return tTJSVariant(u"undefined");
+  } else {
+    value = evaluate(operand);
+  }
+  return tTJSVariant(typeName(value.Type()));
+}
+
+tTJSVariant FrameRunner::evaluateInstanceof(const PairExpression& expression) {
+  const tTJSVariant value = evaluate(*expression.left);
+  const tTJSString className = evaluate(*expression.right).AsString();
+  if (value.Type() != tvtObject || !value.AsObjectNoAddRef()) return truth(false);
+  iTJSDispatch2* object = value.AsObjectNoAddRef();
+  return truth(object->testInstanceOf(0, nullptr, nullptr, className.c_str(), object) == TJS_S_TRUE);
+}
+
+tTJSVariant FrameRunner::evaluateIncontextof(const PairExpression& expression) {
+  const tTJSVariant function = evaluate(*expression.left);
+  const tTJSVariant context = evaluate(*expression.right);
+  if (function.Type() != tvtObject) throwError(tTJSString(u"incontextof needs an object on its left"));
+  if (context.Type() != tvtObject) throwError(tTJSString(u"incontextof needs an object on its right"));
+  return tTJSVariant(function.AsObjectNoAddRef(), context.AsObjectNoAddRef());
+}
+
+tTJSVariant FrameRunner::arrayLiteral(const ArrayLiteralExpression& literal) {
+  ObjectRef<ArrayObject> array = ObjectRef<ArrayObject>::adopt(ArrayObject::create());
+  for (const ExpressionPtr& element : literal.elements) array->add(evaluate(*element));
+  return tTJSVariant(array.get());
+}
+
+tTJSVariant FrameRunner::dictionaryLiteral(const DictionaryLiteralExpression& literal) {
+  ObjectRef<DictionaryObject> dictionary = ObjectRef<DictionaryObject>::adopt(DictionaryObject::create());
+  for (const auto& [keyExpression, valueExpression] : literal.entries) {
+    const std::u16string key = keyText(evaluate(*keyExpression));
+    const tTJSVariant value = evaluate(*valueExpression);
+    checkResult(dictionary->writeMember(TJS_MEMBERENSURE, key.c_str(), nullptr, &value, dictionary.get()),
+                tTJSString(key));
+  }
+  return tTJSVariant(dictionary.get());
+}
+
+tTJSVariant FrameRunner::superMember(const SuperExpression& expression, tjs_uint32 flag) {
+  ClassObject* superclass = frame_.callee ? frame_.callee->superclass() : nullptr;
+  if (!superclass) throwError(tTJSString(u"'super' used in a class that extends nothing"));
+  const MemberTable::Entry* entry = superclass->findMember(expression.name);
+  if (!entry) throwError(tTJSString(u"the superclass has no member ") + quoted(expression.name));
+  tTJSVariant value;
+  checkResult(readStoredValue(entry->value, flag, &value, frame_.self), tTJSString(expression.name));
+  return value;
+}
+
+}  // namespace host::script

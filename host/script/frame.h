@@ -1,0 +1,112 @@
+// One activation of a function and the evaluator that walks its body (statements in
+// evaluator.cpp, expressions in expressions.cpp, assignable places in places.cpp).
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "host/script/ast.h"
+#include "host/script/script_objects.h"
+
+namespace host::script {
+
+struct Frame {
+  const FunctionInfo& function;
+  ScriptFunction* callee;  // null for a script body
+  iTJSDispatch2* self;     // `this`; null only when no global object exists any more
+  std::vector<tTJSVariant> slots;
+  std::vector<Cell> cells;  // parallel to slots; used by captured locals
+  tTJSVariant returnValue;
+  tTJSVariant* completion = nullptr;  // script bodies: the last expression statement's value
+};
+
+enum class Completion { Normal, Break, Continue, Return };
+
+// Where a value is read from and written to: a variable, a bare name (member of `this`, then
+// of the global object), a named member or an indexed element of a value.
+struct Place {
+  enum class Kind { Variable, Callee, Bare, Member, Indexed };
+  Kind kind = Kind::Variable;
+  tTJSVariant* variable = nullptr;  // Variable: the slot or cell contents
+  const NameExpression* bare = nullptr;
+  tTJSVariant object;                       // Member, Indexed: the value the member belongs to
+  const std::u16string* name = nullptr;     // Member
+  std::uint32_t* hint = nullptr;            // Member
+  tTJSVariant key;                          // Indexed
+};
+
+class FrameRunner {
+ public:
+  explicit FrameRunner(Frame& frame) : frame_(frame) {}
+
+  Completion executeAll(const StatementList& statements);
+  tTJSVariant evaluate(const Expression& expression);
+
+ private:
+  // evaluator.cpp
+  Completion execute(const Statement& statement);
+  Completion executeNode(const Statement& statement);
+  Completion executeBlock(const BlockStatement& block);
+  Completion executeLoop(const LoopStatement& loop);
+  Completion executeSwitch(const SwitchStatement& statement);
+  Completion executeTry(const TryStatement& statement);
+  void declareVariables(const VariableStatement& statement);
+  void declareFunction(const FunctionStatement& statement);
+  void declareClass(const ClassStatement& statement);
+  void enterScope(const std::vector<LocalVariable*>& declared);
+
+  // expressions.cpp
+  tTJSVariant evaluateNode(const Expression& expression);
+  tTJSVariant evaluateName(const NameExpression& name);
+  tTJSVariant evaluateUnary(const UnaryExpression& unary);
+  tTJSVariant evaluateAssign(const AssignExpression& assign);
+  tTJSVariant evaluateUpdate(const UpdateExpression& update);
+  tTJSVariant evaluateCall(const CallExpression& call);
+  tTJSVariant evaluateNew(const CallExpression& call);
+  tTJSVariant evaluateTypeof(const PlaceOperatorExpression& expression);
+  tTJSVariant evaluateInstanceof(const PairExpression& expression);
+  tTJSVariant evaluateIncontextof(const PairExpression& expression);
+  tTJSVariant arrayLiteral(const ArrayLiteralExpression& literal);
+  tTJSVariant dictionaryLiteral(const DictionaryLiteralExpression& literal);
+  tTJSVariant superMember(const SuperExpression& expression, tjs_uint32 flag);
+  std::vector<tTJSVariant> evaluateArguments(const std::vector<ExpressionPtr>& arguments);
+
+  // places.cpp
+  Place placeOf(const Expression& target);
+  tTJSVariant load(Place& place, tjs_uint32 flag = 0);
+  // Like load, but false when the member does not exist (typeof).
+  bool loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag = 0);
+  void store(Place& place, const tTJSVariant& value);
+  bool remove(Place& place);
+  tTJSVariant& localVariable(const LocalVariable& local);
+  tTJSVariant& upvalueVariable(int index);
+  // Bare names: `this` first, then the global object.
+  bool readBare(const NameExpression& name, tjs_uint32 flag, tTJSVariant& result, iTJSDispatch2** foundOn = nullptr);
+  std::array<iTJSDispatch2*, 2> bareOwners() const;
+  void writeBare(const NameExpression& name, const tTJSVariant& value);
+  // A member of `this` declared by `var`, `function` or `class` at the outermost level.
+  void defineMember(const std::u16string& name, const tTJSVariant& value);
+
+  // A closure over the current frame's cells.
+  ObjectRef<ScriptFunction> makeClosure(const std::shared_ptr<FunctionInfo>& function,
+                                        ClassObject* superclass = nullptr);
+  iTJSDispatch2* global() const;
+
+  Frame& frame_;
+};
+
+// The object a member access on `value` goes to, and the `this` it runs with (the value's
+// context if it has one). ScriptError for void, null and other non-objects.
+struct MemberTarget {
+  iTJSDispatch2* object;
+  iTJSDispatch2* objthis;
+};
+MemberTarget memberTarget(const tTJSVariant& value, std::u16string_view name);
+// The member name an index value stands for; ScriptError for objects.
+std::u16string keyText(const tTJSVariant& key);
+
+// Arguments as the dispatch interface wants them: an array of pointers.
+std::vector<tTJSVariant*> pointersTo(std::vector<tTJSVariant>& values);
+
+}  // namespace host::script

@@ -1,0 +1,79 @@
+// print writes one line to standard output; Plugins links and unlinks plug-in libraries by
+// path and by name ("libvornex.so" or "vornex").
+#include "host/script/global_functions.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "host/runtime/class_object.h"
+#include "host/runtime/engine.h"
+#include "host/runtime/plugin_loader.h"
+#include "host/runtime/script_error.h"
+
+namespace host::script {
+namespace {
+
+tjs_error print(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2*) {
+  std::string line;
+  for (tjs_int i = 0; i < numparams; ++i) {
+    if (i > 0) line += ' ';
+    if (param[i]) line += param[i]->AsString().toUtf8();
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  if (result) result->Clear();
+  return TJS_S_OK;
+}
+
+std::string firstArgumentText(tjs_int numparams, tTJSVariant** param) {
+  if (numparams < 1 || !param[0] || param[0]->IsVoid()) return {};
+  return param[0]->AsString().toUtf8();
+}
+
+// A relative path names a file beside the main script, as engine storages do; failing that,
+// one relative to the working directory. dlopen always gets a path with a '/', so it never
+// searches the library path.
+std::string pluginPath(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path given(path);
+  if (given.is_relative()) {
+    const fs::path besideScript = fs::path(Engine::instance().appPath().toUtf8()) / given;
+    std::error_code ignored;
+    if (!Engine::instance().appPath().IsEmpty() && fs::exists(besideScript, ignored)) return besideScript.string();
+    return (fs::path(".") / given).string();
+  }
+  return path;
+}
+
+tjs_error link(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2*) {
+  if (numparams < 1) return TJS_E_BADPARAMCOUNT;
+  const std::string path = firstArgumentText(numparams, param);
+  if (path.empty()) throwError(tTJSString(u"Plugins.link needs the path of a plug-in library"));
+  PluginManager::instance().link(pluginPath(path));
+  if (result) result->Clear();
+  return TJS_S_OK;
+}
+
+tjs_error unlink(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2*) {
+  if (numparams < 1) return TJS_E_BADPARAMCOUNT;
+  const bool unloaded = PluginManager::instance().unlink(firstArgumentText(numparams, param));
+  if (result) *result = tTJSVariant(static_cast<tTVInteger>(unloaded ? 1 : 0));
+  return TJS_S_OK;
+}
+
+}  // namespace
+
+void registerGlobalFunctions(iTJSDispatch2* global) {
+  ObjectRef<NativeFunction> printFunction = ObjectRef<NativeFunction>::adopt(NativeFunction::create(print));
+  const tTJSVariant printValue(printFunction.get());
+  checkResult(global->writeMember(TJS_MEMBERENSURE, u"print", nullptr, &printValue, global));
+
+  ObjectRef<ClassObject> plugins = ObjectRef<ClassObject>::adopt(ClassObject::create(tTJSString(u"Plugins")));
+  plugins->addMethod(tTJSString(u"link"), link);
+  plugins->addMethod(tTJSString(u"unlink"), unlink);
+  const tTJSVariant pluginsValue(plugins.get());
+  checkResult(global->writeMember(TJS_MEMBERENSURE, u"Plugins", nullptr, &pluginsValue, global));
+}
+
+}  // namespace host::script

@@ -1,0 +1,265 @@
+// Reading, writing and deleting what an assignable expression names. Bare names follow TJS2:
+// a member of `this` if it has one, else of the global object; a new one goes to `this`.
+#include <array>
+#include <string>
+
+#include "host/runtime/engine.h"
+#include "host/runtime/script_error.h"
+#include "host/script/frame.h"
+#include "host/script/primitive_members.h"
+
+namespace host::script {
+namespace {
+
+tTJSString quoted(std::u16string_view name) { return tTJSString(u"\"") + tTJSString(name) + tTJSString(u"\""); }
+
+[[noreturn]] void notDefined(const std::u16string& name) {
+  throwError(quoted(name) + tTJSString(u" is not defined"));
+}
+
+// An index that the by-number operations take; other keys go by their text.
+bool asIndex(const tTJSVariant& key, tjs_int& index) {
+  tTVInteger value = 0;
+  if (key.Type() == tvtInteger) {
+    value = key.AsInteger();
+  } else if (key.Type() == tvtReal) {
+    const tTVReal real = key.AsReal();
+    if (!(real >= -2147483648.0 && real <= 2147483647.0) || real != static_cast<tTVReal>(static_cast<tjs_int>(real))) {
+      return false;
+    }
+    value = static_cast<tjs_int>(real);
+  } else {
+    return false;
+  }
+  if (value < INT32_MIN || value > INT32_MAX) return false;
+  index = static_cast<tjs_int>(value);
+  return true;
+}
+
+}  // namespace
+
+MemberTarget memberTarget(const tTJSVariant& value, std::u16string_view name) {
+  if (value.Type() != tvtObject) {
+    throwError(tTJSString(u"cannot access member ") + quoted(name) + tTJSString(u" of ") +
+               tTJSString(typeName(value.Type())));
+  }
+  const tTJSVariantClosure& closure = value.AsObjectClosureNoAddRef();
+  if (!closure.Object) throwError(tTJSString(u"cannot access member ") + quoted(name) + tTJSString(u" of null"));
+  return {closure.Object, closure.ObjThis ? closure.ObjThis : closure.Object};
+}
+
+std::u16string keyText(const tTJSVariant& key) {
+  if (key.Type() == tvtObject) throwError(tTJSString(u"an object cannot be used as a member name"));
+  return std::u16string(key.AsString().view());
+}
+
+iTJSDispatch2* FrameRunner::global() const { return Engine::instance().globalObject(); }
+
+tTJSVariant& FrameRunner::localVariable(const LocalVariable& local) {
+  const auto slot = static_cast<std::size_t>(local.slot);
+  if (!local.captured) return frame_.slots[slot];
+  Cell& cell = frame_.cells[slot];
+  if (!cell) cell = std::make_shared<tTJSVariant>();
+  return *cell;
+}
+
+tTJSVariant& FrameRunner::upvalueVariable(int index) {
+  const Cell& cell = frame_.callee->upvalue(index);
+  if (!cell) throwError(tTJSString(u"the function's captured variables are gone (it was invalidated)"));
+  return *cell;
+}
+
+bool FrameRunner::readBare(const NameExpression& name, tjs_uint32 flag, tTJSVariant& result,
+                           iTJSDispatch2** foundOn) {
+  for (iTJSDispatch2* owner : bareOwners()) {
+    if (!owner) continue;
+    const tjs_error hr = owner->readMember(flag | TJS_MEMBERMUSTEXIST, name.name.c_str(), &name.hint, &result, owner);
+    if (hr >= 0) {
+      if (foundOn) *foundOn = owner;
+      return true;
+    }
+    if (hr != TJS_E_MEMBERNOTFOUND) checkResult(hr, tTJSString(name.name));
+  }
+  return false;
+}
+
+std::array<iTJSDispatch2*, 2> FrameRunner::bareOwners() const {
+  iTJSDispatch2* globalObject = global();
+  return {frame_.self, frame_.self == globalObject ? nullptr : globalObject};
+}
+
+void FrameRunner::writeBare(const NameExpression& name, const tTJSVariant& value) {
+  for (iTJSDispatch2* owner : bareOwners()) {
+    if (!owner) continue;
+    const tjs_error hr = owner->writeMember(TJS_MEMBERMUSTEXIST, name.name.c_str(), &name.hint, &value, owner);
+    if (hr >= 0) return;
+    if (hr != TJS_E_MEMBERNOTFOUND) checkResult(hr, tTJSString(name.name));
+  }
+  defineMember(name.name, value);
+}
+
+void FrameRunner::defineMember(const std::u16string& name, const tTJSVariant& value) {
+  iTJSDispatch2* owner = frame_.self ? frame_.self : global();
+  if (!owner) throwError(tTJSString(u"no object to hold ") + quoted(name));
+  checkResult(owner->writeMember(TJS_MEMBERENSURE, name.c_str(), nullptr, &value, owner), tTJSString(name));
+}
+
+Place FrameRunner::placeOf(const Expression& target) {
+  Place place;
+  switch (target.kind) {
+    case ExpressionKind::Name: {
+      const auto& name = static_cast<const NameExpression&>(target);
+      switch (name.binding.kind) {
+        case BindingKind::Local: place.variable = &localVariable(*name.binding.local); break;
+        case BindingKind::Upvalue: place.variable = &upvalueVariable(name.binding.upvalue); break;
+        case BindingKind::Callee: place.kind = Place::Kind::Callee; break;
+        case BindingKind::Member:
+          place.kind = Place::Kind::Bare;
+          place.bare = &name;
+          break;
+      }
+      return place;
+    }
+    case ExpressionKind::Member: {
+      const auto& member = static_cast<const MemberExpression&>(target);
+      place.kind = Place::Kind::Member;
+      place.object = evaluate(*member.object);
+      place.name = &member.name;
+      place.hint = &member.hint;
+      return place;
+    }
+    case ExpressionKind::Index: {
+      const auto& index = static_cast<const IndexExpression&>(target);
+      place.kind = Place::Kind::Indexed;
+      place.object = evaluate(*index.object);
+      place.key = evaluate(*index.index);
+      return place;
+    }
+    default: throwError(tTJSString(u"this expression cannot be assigned to"));
+  }
+}
+
+tTJSVariant FrameRunner::load(Place& place, tjs_uint32 flag) {
+  tTJSVariant value;
+  if (!loadIfExists(place, value, flag)) {
+    if (place.kind == Place::Kind::Bare) notDefined(place.bare->name);
+    value.Clear();  // a missing member reads as void
+  }
+  return value;
+}
+
+bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag) {
+  switch (place.kind) {
+    case Place::Kind::Variable: value = *place.variable; return true;
+    case Place::Kind::Callee: value = tTJSVariant(frame_.callee); return true;
+    case Place::Kind::Bare: return readBare(*place.bare, flag, value);
+    case Place::Kind::Member: {
+      if (place.object.Type() != tvtObject) {
+        if (readPrimitiveMember(place.object, *place.name, value)) return true;
+        memberTarget(place.object, *place.name);  // throws with the right message
+      }
+      const MemberTarget target = memberTarget(place.object, *place.name);
+      const tjs_error hr =
+          target.object->readMember(flag | TJS_MEMBERMUSTEXIST, place.name->c_str(), place.hint, &value, target.objthis);
+      if (hr == TJS_E_MEMBERNOTFOUND) return false;
+      checkResult(hr, tTJSString(*place.name));
+      return true;
+    }
+    case Place::Kind::Indexed: {
+      tjs_int index = 0;
+      const bool byNumber = asIndex(place.key, index);
+      if (place.object.Type() != tvtObject) {
+        if (byNumber && readPrimitiveIndex(place.object, index, value)) return true;
+        const std::u16string name = keyText(place.key);
+        if (readPrimitiveMember(place.object, name, value)) return true;
+        memberTarget(place.object, name);
+      }
+      if (byNumber) {
+        const MemberTarget target = memberTarget(place.object, u"[]");
+        const tjs_error hr = target.object->readIndexed(flag | TJS_MEMBERMUSTEXIST, index, &value, target.objthis);
+        if (hr == TJS_E_MEMBERNOTFOUND) return false;
+        checkResult(hr, tTJSString(static_cast<tjs_int>(index)));
+        return true;
+      }
+      const std::u16string name = keyText(place.key);
+      const MemberTarget target = memberTarget(place.object, name);
+      const tjs_error hr = target.object->readMember(flag | TJS_MEMBERMUSTEXIST, name.c_str(), nullptr, &value,
+                                                     target.objthis);
+      if (hr == TJS_E_MEMBERNOTFOUND) return false;
+      checkResult(hr, tTJSString(name));
+      return true;
+    }
+  }
+  return false;
+}
+
+void FrameRunner::store(Place& place, const tTJSVariant& value) {
+  switch (place.kind) {
+    case Place::Kind::Variable: *place.variable = value; return;
+    case Place::Kind::Callee: throwError(tTJSString(u"a function cannot assign to its own name"));
+    case Place::Kind::Bare: writeBare(*place.bare, value); return;
+    case Place::Kind::Member: {
+      const MemberTarget target = memberTarget(place.object, *place.name);
+      checkResult(target.object->writeMember(TJS_MEMBERENSURE, place.name->c_str(), place.hint, &value, target.objthis),
+                  tTJSString(*place.name));
+      return;
+    }
+    case Place::Kind::Indexed: {
+      tjs_int index = 0;
+      if (asIndex(place.key, index)) {
+        const MemberTarget target = memberTarget(place.object, u"[]");
+        checkResult(target.object->writeIndexed(TJS_MEMBERENSURE, index, &value, target.objthis),
+                    tTJSString(static_cast<tjs_int>(index)));
+        return;
+      }
+      const std::u16string name = keyText(place.key);
+      const MemberTarget target = memberTarget(place.object, name);
+      checkResult(target.object->writeMember(TJS_MEMBERENSURE, name.c_str(), nullptr, &value, target.objthis),
+                  tTJSString(name));
+      return;
+    }
+  }
+}
+
+bool FrameRunner::remove(Place& place) {
+  tjs_error hr = TJS_E_MEMBERNOTFOUND;
+  tTJSString name;
+  switch (place.kind) {
+    case Place::Kind::Variable:
+    case Place::Kind::Callee: throwError(tTJSString(u"a local variable cannot be deleted"));
+    case Place::Kind::Bare: {
+      name = tTJSString(place.bare->name);
+      for (iTJSDispatch2* owner : bareOwners()) {
+        if (!owner) continue;
+        hr = owner->removeMember(0, place.bare->name.c_str(), &place.bare->hint, owner);
+        if (hr != TJS_E_MEMBERNOTFOUND) break;
+      }
+      break;
+    }
+    case Place::Kind::Member: {
+      name = tTJSString(*place.name);
+      const MemberTarget target = memberTarget(place.object, *place.name);
+      hr = target.object->removeMember(0, place.name->c_str(), place.hint, target.objthis);
+      break;
+    }
+    case Place::Kind::Indexed: {
+      tjs_int index = 0;
+      if (asIndex(place.key, index)) {
+        name = tTJSString(static_cast<tjs_int>(index));
+        const MemberTarget target = memberTarget(place.object, u"[]");
+        hr = target.object->removeMemberByNum(0, index, target.objthis);
+      } else {
+        const std::u16string text = keyText(place.key);
+        name = tTJSString(text);
+        const MemberTarget target = memberTarget(place.object, text);
+        hr = target.object->removeMember(0, text.c_str(), nullptr, target.objthis);
+      }
+      break;
+    }
+  }
+  if (hr == TJS_E_MEMBERNOTFOUND) return false;
+  checkResult(hr, name);
+  return true;
+}
+
+}  // namespace host::script

@@ -1,0 +1,38 @@
+// Stack-depth check against the thread's real stack bounds (pthread_getattr_np), so the limit
+// holds whatever the frame sizes are (sanitizer builds have much larger ones).
+#include "host/script/stack_guard.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+#include "host/runtime/script_error.h"
+
+namespace host::script {
+namespace {
+
+// Lowest address this thread may recurse down to; 0 when the bounds are unknown.
+std::uintptr_t computeStackFloor() {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+  void* low = nullptr;
+  std::size_t size = 0;
+  const int status = pthread_attr_getstack(&attributes, &low, &size);
+  pthread_attr_destroy(&attributes);
+  if (status != 0 || size == 0) return 0;
+  // Keep a quarter (at least 256 KiB) for the native code between two checks and for unwinding.
+  const std::size_t margin = std::max<std::size_t>(size / 4, 256 * 1024);
+  return reinterpret_cast<std::uintptr_t>(low) + std::min(margin, size);
+}
+
+}  // namespace
+
+void checkStackDepth() {
+  thread_local const std::uintptr_t floor = computeStackFloor();
+  const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+  if (here < floor) throwError(tTJSString(u"stack overflow: the script recurses too deeply"));
+}
+
+}  // namespace host::script
