@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -110,6 +111,8 @@ struct MomentCase {
     double variance;
     double fourthCentral;  // sets the standard error of the sample variance
 };
+
+void PrintTo(const MomentCase& c, std::ostream* os) { *os << c.name; }
 
 double gammaFourth(double alpha, double beta) { return 3.0 * alpha * (alpha + 2.0) * std::pow(beta, 4); }
 
