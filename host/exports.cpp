@@ -187,7 +187,7 @@ const Export kExports[] = {
   {"tTJSNativeClassForPlugin * ::TJSCreateNativeClassForPlugin(const ttstr &,tTJSCreateNativeInstance)", fn([](const S* name, tTJSCreateNativeInstance factory) { return PluginClassObject::create(*name, factory)->facade(); })},
   {"tjs_int32 ::TJSRegisterNativeClass(const tjs_char *)", fn([](const tjs_char* name) { return registerNativeClassName(name ? name : u""); })},
   {"void ::TJSNativeClassSetClassID(tTJSNativeClass *,tjs_int32)", fn([](tTJSNativeClass* cls, tjs_int32 id) { pluginClassFrom(cls).setClassId(id); })},
-  {"tTJSNativeClassMethod * ::TJSCreateNativeClassConstructor(tTJSNativeClassMethodCallback)", fn([](tTJSNativeClassMethodCallback callback) { return PluginMethod::create(callback)->facade(); })},
+  {"tTJSNativeClassMethod * ::TJSCreateNativeClassConstructor(tTJSNativeClassMethodCallback)", fn([](tTJSNativeClassMethodCallback callback) { return PluginMethod::create(callback, true)->facade(); })},
   {"tTJSNativeClassMethod * ::TJSCreateNativeClassMethod(tTJSNativeClassMethodCallback)", fn([](tTJSNativeClassMethodCallback callback) { return PluginMethod::create(callback)->facade(); })},
   {"tTJSNativeClassProperty * ::TJSCreateNativeClassProperty(tTJSNativeClassPropertyGetCallback,tTJSNativeClassPropertySetCallback)", fn([](tTJSNativeClassPropertyGetCallback get, tTJSNativeClassPropertySetCallback set) { return PluginProperty::create(get, set)->facade(); })},
   {"void ::TJSNativeClassRegisterNCM(tTJSNativeClass *,const tjs_char *,iTJSDispatch2 *,const tjs_char *,tTJSNativeInstanceType,tjs_uint32)", fn(registerNativeMember)},

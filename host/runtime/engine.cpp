@@ -5,6 +5,7 @@
 #include <random>
 
 #include "host/runtime/builtin_classes.h"
+#include "host/runtime/plugin_loader.h"
 #include "host/runtime/script_error.h"
 
 namespace host {
@@ -78,6 +79,7 @@ void Engine::shutdown() {
   if (global) global->invalidate(0, nullptr, nullptr, global.get());
   global.reset();
   releaseBuiltinClasses();
+  PluginManager::instance().closeUnlinked();
 }
 
 tTJSString formatMessage(const tjs_char* format, const tTJSString& p1, const tTJSString& p2) {

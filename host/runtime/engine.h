@@ -57,7 +57,8 @@ class Engine {
   // ScriptError when none is registered.
   ScriptExecutor& scriptExecutor() const;
 
-  // Drops the global object and the built-in classes, so that only leaks remain live.
+  // Drops the global object and the built-in classes, so that only leaks remain live, then
+  // unmaps the plug-in libraries unlinked so far.
   void shutdown();
 
  private:

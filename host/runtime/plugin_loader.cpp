@@ -69,6 +69,7 @@ PluginManager& PluginManager::instance() {
 PluginManager::~PluginManager() {
   // Objects of a plug-in still linked at exit may outlive this manager; its code stays mapped.
   for (std::unique_ptr<PluginLibrary>& library : libraries_) library.release();
+  for (std::unique_ptr<PluginLibrary>& library : unlinked_) library.release();
 }
 
 void PluginManager::link(const std::string& path) {
@@ -87,20 +88,26 @@ bool PluginManager::unlink(const std::string& name) {
                             [&](const std::unique_ptr<PluginLibrary>& library) { return library->answersTo(name); });
   if (found == libraries_.rend()) throwError(tTJSString::fromUtf8("plug-in " + name + " is not linked"));
   if ((*found)->unlink() != kHResultOk) return false;
-  libraries_.erase(std::next(found).base());
+  auto position = std::next(found).base();
+  unlinked_.push_back(std::move(*position));
+  libraries_.erase(position);
   return true;
 }
 
 bool PluginManager::unlinkAll() {
   bool all = true;
   for (std::size_t i = libraries_.size(); i-- > 0;) {
-    if (libraries_[i]->unlink() == kHResultOk)
+    if (libraries_[i]->unlink() == kHResultOk) {
+      unlinked_.push_back(std::move(libraries_[i]));
       libraries_.erase(libraries_.begin() + static_cast<std::ptrdiff_t>(i));
-    else
+    } else {
       all = false;
+    }
   }
   return all;
 }
+
+void PluginManager::closeUnlinked() { unlinked_.clear(); }
 
 bool PluginManager::isLinked(const std::string& name) const {
   return std::any_of(libraries_.begin(), libraries_.end(),

@@ -52,9 +52,13 @@ class PluginManager {
   // Unlinks every plug-in, newest first; returns false when one refused (it stays loaded).
   bool unlinkAll();
   bool isLinked(const std::string& name) const;
+  // Unmaps the libraries unlinked so far. Instances of a plug-in's classes may outlive its
+  // unlink and still run its code when they go, so Engine::shutdown calls this last.
+  void closeUnlinked();
 
  private:
   std::vector<std::unique_ptr<PluginLibrary>> libraries_;
+  std::vector<std::unique_ptr<PluginLibrary>> unlinked_;
 };
 
 }  // namespace host

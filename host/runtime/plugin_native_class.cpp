@@ -15,25 +15,54 @@ PluginClassObject* PluginClassObject::create(const tTJSString& name, tTJSCreateN
   return new PluginClassObject(name, factory);
 }
 
-tjs_error PluginClassObject::construct(InstanceObject* instance, tjs_int numparams, tTJSVariant** param) {
-  if (factory_) {
-    iTJSNativeInstance* native = factory_();
-    if (!native) throwError(tTJSString(u"cannot create the native instance of ") + name());
-    // Stored before anything can fail, so that the object destroys it in every case.
-    instance->queryNativeInstance(TJS_NIS_REGISTER, classId_, &native);
-    tjs_error hr = native->constructInstance(numparams, param, instance);
-    if (hr < 0) return hr;
-  }
-  return ClassObject::construct(instance, numparams, param);
+void PluginClassObject::setClassId(tjs_int32 classId) {
+  classId_ = classId;
+  const MemberTable::Entry* constructor = members().find(name().view());
+  if (constructor && constructor->value.Type() == tvtObject) adoptConstructor(constructor->value.AsObjectNoAddRef());
 }
 
-PluginMethod::PluginMethod(tTJSNativeClassMethodCallback callback)
-    : DispatchFacade<tTJSNativeClassMethod>(static_cast<FunctionObject&>(*this)), callback_(callback) {}
+void PluginClassObject::adoptConstructor(iTJSDispatch2* member) {
+  PluginMethod* method = dynamic_cast<PluginMethod*>(asHostObject(member));
+  if (method && method->isConstructor()) method->constructs(classId_);
+}
 
-PluginMethod* PluginMethod::create(tTJSNativeClassMethodCallback callback) { return new PluginMethod(callback); }
+InstanceObject* PluginClassObject::newInstance(ClassObject* mostDerived) {
+  InstanceObject* instance = ClassObject::newInstance(mostDerived);
+  if (!factory_) return instance;
+  iTJSNativeInstance* native = factory_();
+  if (!native) {
+    instance->Release();
+    throwError(tTJSString(u"cannot create the native instance of ") + name());
+  }
+  instance->queryNativeInstance(TJS_NIS_REGISTER, classId_, &native);
+  return instance;
+}
+
+tjs_error PluginClassObject::construct(InstanceObject* instance, tjs_int numparams, tTJSVariant** param) {
+  if (members().find(name().view())) return ClassObject::construct(instance, numparams, param);
+  // Without a registered constructor the native instance is still constructed.
+  iTJSNativeInstance* native = nullptr;
+  if (instance->queryNativeInstance(TJS_NIS_GETINSTANCE, classId_, &native) < 0) return TJS_S_OK;
+  return native->constructInstance(numparams, param, instance);
+}
+
+PluginMethod::PluginMethod(tTJSNativeClassMethodCallback callback, bool isConstructor)
+    : DispatchFacade<tTJSNativeClassMethod>(static_cast<FunctionObject&>(*this)), callback_(callback),
+      isConstructor_(isConstructor) {}
+
+PluginMethod* PluginMethod::create(tTJSNativeClassMethodCallback callback, bool isConstructor) {
+  return new PluginMethod(callback, isConstructor);
+}
 
 tjs_error PluginMethod::call(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) {
-  if (!callback_) return TJS_E_NOTIMPL;
+  if (constructedClass_) {
+    iTJSNativeInstance* native = nullptr;
+    if (!objthis || objthis->queryNativeInstance(TJS_NIS_GETINSTANCE, *constructedClass_, &native) < 0 || !native)
+      return TJS_E_NATIVECLASSCRASH;
+    tjs_error hr = native->constructInstance(numparams, param, objthis);
+    if (hr < 0) return hr;
+  }
+  if (!callback_) return TJS_S_OK;
   return callback_(result, numparams, param, objthis);
 }
 
@@ -72,6 +101,7 @@ void registerNativeClassMember(PluginClassObject& cls, const tjs_char* name, iTJ
                                tjs_uint32 flags) {
   if (!name) throwError(tTJSString(u"a native class member needs a name"));
   cls.members().set(name, tTJSVariant(member), flags & (TJS_HIDDENMEMBER | TJS_STATICMEMBER));
+  if (cls.name().view() == std::u16string_view(name)) cls.adoptConstructor(member);
 }
 
 }  // namespace host

@@ -202,5 +202,18 @@ TEST_F(NativeClassTest, AFailedConstructionStillDestroysTheNativeInstance) {
   EXPECT_EQ(events, "factory construct finalize invalidate destroy ");
 }
 
+TEST_F(NativeClassTest, SubclassInstancesGetTheNativeInstanceAndConstructThroughTheBaseConstructor) {
+  ClassObject* base = dynamic_cast<ClassObject*>(asHostObject(cls.get()));
+  ASSERT_NE(base, nullptr);
+  ObjectRef<ClassObject> sub = ObjectRef<ClassObject>::adopt(ClassObject::create(tTJSString(u"Sub"), base));
+  ObjectRef<InstanceObject> instance = ObjectRef<InstanceObject>::adopt(sub->createInstance(0, nullptr));
+  EXPECT_EQ(events, "factory ");  // Sub has no constructor of its own that calls the base one
+  EXPECT_EQ(callMember(instance.get(), u"increment").AsInteger(), 1);
+  callMember(instance.get(), u"Counter", {tTVInteger{7}});  // super.Counter(7)
+  EXPECT_EQ(events, "factory construct constructor ");
+  EXPECT_EQ(readMember(instance.get(), u"value").AsInteger(), 7);
+  EXPECT_TRUE(instance->instanceOf(u"Counter"));
+}
+
 }  // namespace
 }  // namespace host
