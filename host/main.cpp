@@ -1,10 +1,13 @@
 // vornex-host: runs a TJS2 script with the plug-in linked, as the engine would.
+#include <pthread.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -196,6 +199,7 @@ int runScript(const Options& options) {
     host::script::forgetErrorSite();
     host::Engine& engine = host::Engine::instance();
     engine.shutdown();
+    host::script::forgetErrorSite();  // finalizers run by the teardown may have failed
     // The engine's own texts are no script's leak.
     engine.setAppPath(tTJSString());
     engine.clearOptions();
@@ -208,6 +212,36 @@ int runScript(const Options& options) {
     if (leaked || !unlinked) status = kExitLeaks;
   }
   return status;
+}
+
+// Runs `work` on a thread of its own with a large stack: scripts may recurse deeply (sanitizer
+// builds use several times the stack per call), and the interpreter's stack guard measures
+// against the bounds of the thread it runs on.
+int runOnScriptThread(const std::function<int()>& work) {
+  constexpr std::size_t kScriptStackBytes = std::size_t{64} << 20;
+  struct Job {
+    const std::function<int()>& work;
+    int status = 0;
+  } job{work};
+  auto body = [](void* argument) -> void* {
+    auto& running = *static_cast<Job*>(argument);
+    try {
+      running.status = running.work();
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "vornex-host: %s\n", error.what());
+      running.status = kExitScriptError;
+    }
+    return nullptr;
+  };
+  pthread_attr_t attributes;
+  pthread_t thread;
+  const bool started = pthread_attr_init(&attributes) == 0 &&
+                       pthread_attr_setstacksize(&attributes, kScriptStackBytes) == 0 &&
+                       pthread_create(&thread, &attributes, body, &job) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!started) return work();
+  pthread_join(thread, nullptr);
+  return job.status;
 }
 
 }  // namespace
@@ -224,7 +258,8 @@ int main(int argc, char** argv) {
   int status = 0;
   if (const std::optional<int> failure = configureEngine(options, logFile)) return *failure;
   try {
-    status = options.describeOptions ? describeOptions(options) : runScript(options);
+    status = options.describeOptions ? describeOptions(options)
+                                     : runOnScriptThread([&options] { return runScript(options); });
   } catch (const host::ScriptError& error) {
     std::fprintf(stderr, "vornex-host: %s\n", error.what());
     status = kExitScriptError;

@@ -8,6 +8,7 @@
 #include "host/script/error_site.h"
 #include "host/script/frame.h"
 #include "host/script/primitive_members.h"
+#include "host/script/stack_guard.h"
 
 namespace host::script {
 namespace {
@@ -76,6 +77,7 @@ std::vector<tTJSVariant*> pointersTo(std::vector<tTJSVariant>& values) {
 
 tTJSVariant FrameRunner::evaluate(const Expression& expression) {
   try {
+    checkStackDepth();  // long operator chains nest as deeply as calls do
     return evaluateNode(expression);
   } catch (...) {
     noteErrorSite(frame_.function.fileName, expression.position);

@@ -30,7 +30,9 @@ std::uintptr_t computeStackFloor() {
 }  // namespace
 
 void checkStackDepth() {
-  thread_local const std::uintptr_t floor = computeStackFloor();
+  // Zero-initialised, so reading it needs no initialisation guard; 1 stands for "unknown".
+  thread_local std::uintptr_t floor = 0;
+  if (floor == 0) floor = std::max<std::uintptr_t>(computeStackFloor(), 1);
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
   if (here < floor) throwError(tTJSString(u"stack overflow: the script recurses too deeply"));
 }
