@@ -1,9 +1,10 @@
 // print writes one line to standard output; Plugins links and unlinks plug-in libraries by
-// path and by name ("libvornex.so" or "vornex").
+// path and by name ("libvornex.so" or "vornex"); System.getArgument reads engine options.
 #include "host/script/global_functions.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "host/runtime/class_object.h"
@@ -62,6 +63,19 @@ tjs_error unlink(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iT
   return TJS_S_OK;
 }
 
+// System.getArgument("-name"): an engine option's value, void when it was not given.
+tjs_error getArgument(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2*) {
+  if (numparams < 1) return TJS_E_BADPARAMCOUNT;
+  const std::optional<tTJSString> value = Engine::instance().option(param[0] ? param[0]->AsString() : tTJSString());
+  if (result) *result = value ? tTJSVariant(*value) : tTJSVariant();
+  return TJS_S_OK;
+}
+
+void storeClass(iTJSDispatch2* global, ClassObject* object) {
+  const tTJSVariant value(object);
+  checkResult(global->writeMember(TJS_MEMBERENSURE, object->name().c_str(), nullptr, &value, global));
+}
+
 }  // namespace
 
 void registerGlobalFunctions(iTJSDispatch2* global) {
@@ -72,8 +86,11 @@ void registerGlobalFunctions(iTJSDispatch2* global) {
   ObjectRef<ClassObject> plugins = ObjectRef<ClassObject>::adopt(ClassObject::create(tTJSString(u"Plugins")));
   plugins->addMethod(tTJSString(u"link"), link);
   plugins->addMethod(tTJSString(u"unlink"), unlink);
-  const tTJSVariant pluginsValue(plugins.get());
-  checkResult(global->writeMember(TJS_MEMBERENSURE, u"Plugins", nullptr, &pluginsValue, global));
+  storeClass(global, plugins.get());
+
+  ObjectRef<ClassObject> system = ObjectRef<ClassObject>::adopt(ClassObject::create(tTJSString(u"System")));
+  system->addMethod(tTJSString(u"getArgument"), getArgument);
+  storeClass(global, system.get());
 }
 
 }  // namespace host::script

@@ -1,4 +1,5 @@
-// The global members the interpreter adds: print(...) and Plugins.link / Plugins.unlink.
+// The global members the interpreter adds: print(...), Plugins.link / Plugins.unlink and
+// System.getArgument.
 #pragma once
 
 #include "abi/dispatch.h"

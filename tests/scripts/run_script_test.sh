@@ -10,6 +10,7 @@
 #   - the log equals NAME.log, when that file exists (one line per log line);
 #   - standard error equals NAME.err, when that file exists;
 #   - the exit status equals the number in NAME.status (default 0).
+# In NAME.args, @HOST_DIR@ stands for the runner's directory (where libvornex.so is built).
 # What the run produced is kept in OUTDIR as NAME.*.actual for inspection.
 set -uf -o pipefail
 host=$1
@@ -24,6 +25,8 @@ actual=$outdir/$name
 args=()
 if [ -f "$base.args" ]; then
   read -r -d '' -a args < "$base.args" || true
+  host_dir=$(cd "$(dirname "$host")" && pwd)
+  args=("${args[@]//@HOST_DIR@/$host_dir}")
 fi
 logargs=()
 if [ -f "$base.log" ]; then
