@@ -19,13 +19,7 @@ constexpr tjs_uint32 kEnsure = TJS_MEMBERENSURE;
 constexpr tjs_uint32 kEnsureStatic = TJS_MEMBERENSURE | TJS_STATICMEMBER;
 
 // Order matters twice: it is the log order at link, and its reverse is the removal order.
-// Rows appear as their units land; keep each at its place in this sequence:
-//   Debug.hexDump, enumMembers, getVariantType, getClassInstanceInfo,
-//   Array.shuffle, Array.map, Array.grep, Array.unique, Array.aggregate (kEnsure),
-//   dictionaryKeys, dictionaryValues,
-//   Dictionary.keys, Dictionary.values, Dictionary.dump (kEnsureStatic), dictionaryDump,
-//   Dictionary.addDefault, Dictionary.deleteDefault (kEnsureStatic), joinOctet, cutOctet,
-//   then the classes Timestamp, Digest, RandomVariate (kEnsure, create = the class builder).
+// Members first, then the classes (create = the class builder).
 constexpr MemberRow kRows[] = {
     {u"global.Debug.hexDump", MemberParent::Debug, u"hexDump", kEnsure,
      &newMemberObject<tTVPPluginMember_Debug_hexDump>},
