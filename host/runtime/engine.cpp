@@ -55,6 +55,10 @@ std::optional<tTJSString> Engine::option(const tTJSString& name) const {
   return std::nullopt;
 }
 
+void Engine::setAppPath(const tTJSString& path) {
+  appPath_ = path.IsEmpty() || path.view().back() == u'/' ? path : path + tTJSString(u"/");
+}
+
 void Engine::randomBits128(void* sixteenBytes) {
   std::array<std::uint8_t, 16> bits{};
   if (fixedRandomBits_) {

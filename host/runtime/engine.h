@@ -44,8 +44,8 @@ class Engine {
   std::optional<tTJSString> option(const tTJSString& name) const;
   void clearOptions() { options_.clear(); }
 
-  // The main script's directory with a trailing "/".
-  void setAppPath(const tTJSString& path) { appPath_ = path; }
+  // The main script's directory; a missing trailing "/" is added.
+  void setAppPath(const tTJSString& path);
   const tTJSString& appPath() const { return appPath_; }
 
   // Fixed bits make every randomBits128 call return them; otherwise they come from the system.

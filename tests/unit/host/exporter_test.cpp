@@ -104,6 +104,14 @@ TEST_F(ExporterTest, ServicesAnswerFromTheEngine) {
   EXPECT_EQ(drawn, fixed);
   engine.clearFixedRandomBits();
 
+  engine.setAppPath(tTJSString(u"/games/demo"));
+  auto appPath = exported<void (*)(tTJSString*)>("ttstr ::TVPGetAppPath()");
+  alignas(tTJSString) unsigned char path[sizeof(tTJSString)];
+  appPath(reinterpret_cast<tTJSString*>(path));
+  EXPECT_EQ(reinterpret_cast<tTJSString*>(path)->view(), u"/games/demo/");
+  reinterpret_cast<tTJSString*>(path)->~tTJSString();
+  engine.setAppPath(tTJSString());
+
   std::vector<std::u16string> lines;
   engine.setLogSink([&](const tTJSString& line) { lines.emplace_back(line.view()); });
   auto addLog = exported<void (*)(const tTJSString*)>("void ::TVPAddLog(const ttstr &)");
