@@ -1,5 +1,6 @@
 // print writes one line to standard output; Plugins links and unlinks plug-in libraries by
-// path and by name ("libvornex.so" or "vornex"); System.getArgument reads engine options.
+// path and by name ("libvornex.so" or "vornex"); System.getArgument reads engine options;
+// Scripts runs script text and files.
 #include "host/script/global_functions.h"
 
 #include <cstdio>
@@ -71,6 +72,27 @@ tjs_error getArgument(tTJSVariant* result, tjs_int numparams, tTJSVariant** para
   return TJS_S_OK;
 }
 
+// Scripts.exec(text) and Scripts.eval(text) run script text, Scripts.execStorage(path) a file
+// (relative to the main script's directory); each gives the value of the last expression.
+tjs_error runScriptText(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2*) {
+  if (numparams < 1) return TJS_E_BADPARAMCOUNT;
+  tTJSVariant value;
+  Engine::instance().scriptExecutor().executeExpression(param[0] ? param[0]->AsString() : tTJSString(), &value);
+  if (result) *result = value;
+  return TJS_S_OK;
+}
+
+tjs_error runScriptStorage(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2*) {
+  if (numparams < 1) return TJS_E_BADPARAMCOUNT;
+  namespace fs = std::filesystem;
+  fs::path path(firstArgumentText(numparams, param));
+  if (path.is_relative()) path = fs::path(Engine::instance().appPath().toUtf8()) / path;
+  tTJSVariant value;
+  Engine::instance().scriptExecutor().executeStorage(tTJSString::fromUtf8(path.string()), &value, false, nullptr);
+  if (result) *result = value;
+  return TJS_S_OK;
+}
+
 void storeClass(iTJSDispatch2* global, ClassObject* object) {
   const tTJSVariant value(object);
   checkResult(global->writeMember(TJS_MEMBERENSURE, object->name().c_str(), nullptr, &value, global));
@@ -91,6 +113,12 @@ void registerGlobalFunctions(iTJSDispatch2* global) {
   ObjectRef<ClassObject> system = ObjectRef<ClassObject>::adopt(ClassObject::create(tTJSString(u"System")));
   system->addMethod(tTJSString(u"getArgument"), getArgument);
   storeClass(global, system.get());
+
+  ObjectRef<ClassObject> scripts = ObjectRef<ClassObject>::adopt(ClassObject::create(tTJSString(u"Scripts")));
+  scripts->addMethod(tTJSString(u"exec"), runScriptText);
+  scripts->addMethod(tTJSString(u"eval"), runScriptText);
+  scripts->addMethod(tTJSString(u"execStorage"), runScriptStorage);
+  storeClass(global, scripts.get());
 }
 
 }  // namespace host::script

@@ -1,5 +1,5 @@
-// The global members the interpreter adds: print(...), Plugins.link / Plugins.unlink and
-// System.getArgument.
+// The global members the interpreter adds: print(...), Plugins.link / Plugins.unlink,
+// System.getArgument and Scripts.exec / eval / execStorage.
 #pragma once
 
 #include "abi/dispatch.h"

@@ -72,6 +72,11 @@ class Parser {
   }
   [[noreturn]] void fail(SourcePosition where, const std::string& message) const { throw CompileError(where, message); }
 
+  // A statement ends with ';', or with the end of the text (so "a + b" evaluates as is).
+  void endStatement(const char* after) {
+    if (!check(TokenKind::End)) expect(TokenKind::Semicolon, after);
+  }
+
   // getter, setter and property names are ordinary names outside their places.
   std::u16string expectName(const char* where) { return toName(expect(TokenKind::Identifier, where).text); }
 
@@ -199,7 +204,7 @@ class Parser {
       case TokenKind::Var:
       case TokenKind::Const: {
         auto declaration = variableStatement();
-        expect(TokenKind::Semicolon, "after a variable declaration");
+        endStatement("after a variable declaration");
         return declaration;
       }
       case TokenKind::Function: return functionStatement();
@@ -216,25 +221,25 @@ class Parser {
         if (isBreak ? breakable_ == 0 : loops_ == 0) {
           fail(where, isBreak ? "'break' outside a loop or switch" : "'continue' outside a loop");
         }
-        expect(TokenKind::Semicolon, isBreak ? "after 'break'" : "after 'continue'");
+        endStatement(isBreak ? "after 'break'" : "after 'continue'");
         return std::make_unique<JumpStatement>(isBreak ? StatementKind::Break : StatementKind::Continue, where);
       }
       case TokenKind::Return: {
         advance();
         ExpressionPtr value = check(TokenKind::Semicolon) ? nullptr : expression();
-        expect(TokenKind::Semicolon, "after 'return'");
+        endStatement("after 'return'");
         return std::make_unique<ValueStatement>(StatementKind::Return, where, std::move(value));
       }
       case TokenKind::Throw: {
         advance();
         ExpressionPtr value = expression();
-        expect(TokenKind::Semicolon, "after 'throw'");
+        endStatement("after 'throw'");
         return std::make_unique<ValueStatement>(StatementKind::Throw, where, std::move(value));
       }
       case TokenKind::Property: fail(where, "'property' is only allowed in a class");
       default: {
         ExpressionPtr value = expression();
-        expect(TokenKind::Semicolon, "after an expression");
+        endStatement("after an expression");
         return std::make_unique<ExpressionStatement>(where, std::move(value));
       }
     }
@@ -297,7 +302,7 @@ class Parser {
     if (match(TokenKind::LeftParen)) {
       while (!check(TokenKind::RightParen)) {
         Parameter parameter;
-        parameter.local = addLocal(scope, expectName("as a parameter name"));
+        parameter.local = addLocal(scope, expectName("for a parameter"));
         if (match(TokenKind::Star)) {
           parameter.rest = true;
         } else if (match(TokenKind::Assign)) {
@@ -343,7 +348,7 @@ class Parser {
           FunctionScope* outer = std::exchange(scope_, &initializerScope);
           auto declaration = variableStatement();
           scope_ = outer;
-          expect(TokenKind::Semicolon, "after a variable declaration");
+          endStatement("after a variable declaration");
           result->memberInitializer->body.push_back(std::move(declaration));
           break;
         }
@@ -416,7 +421,7 @@ class Parser {
     result->body = loopBody();
     expect(TokenKind::While, "after the body of 'do'");
     result->condition = parenthesizedCondition("after 'while'");
-    expect(TokenKind::Semicolon, "after 'do ... while (...)'");
+    endStatement("after 'do ... while (...)'");
     return result;
   }
 
