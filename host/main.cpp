@@ -183,9 +183,10 @@ int runScript(const Options& options) {
     try {
       if (!options.noPlugin) host::PluginManager::instance().link(options.pluginPath.value_or(defaultPluginPath()));
       interpreter.runFile(options.script);
-    } catch (const host::ScriptError& error) {
+    } catch (const std::exception& error) {
+      // Host errors, and anything else the runtime or a plug-in let escape (bad_alloc, ...).
       std::fflush(stdout);
-      std::fprintf(stderr, "%s\n", host::script::describeCurrentError(error).c_str());
+      std::fprintf(stderr, "%s\n", host::script::describeCurrentError(error.what()).c_str());
       status = kExitScriptError;
     }
     host::script::forgetErrorSite();

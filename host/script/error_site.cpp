@@ -31,11 +31,11 @@ std::optional<ErrorSite> currentErrorSite() {
 
 void forgetErrorSite() { record() = Record{}; }
 
-std::string describeCurrentError(const ScriptError& error) {
+std::string describeCurrentError(const std::string& message) {
   const std::optional<ErrorSite> site = currentErrorSite();
-  if (!site || !site->fileName) return error.message().toUtf8();
+  if (!site || !site->fileName) return message;
   return *site->fileName + ":" + std::to_string(site->position.line) + ":" + std::to_string(site->position.column) +
-         ": " + error.message().toUtf8();
+         ": " + message;
 }
 
 }  // namespace host::script

@@ -25,6 +25,6 @@ std::optional<ErrorSite> currentErrorSite();
 void forgetErrorSite();
 
 // "file:line:column: message" when the site is known, else the message (inside a handler).
-std::string describeCurrentError(const ScriptError& error);
+std::string describeCurrentError(const std::string& message);
 
 }  // namespace host::script

@@ -167,6 +167,10 @@ Completion FrameRunner::executeTry(const TryStatement& statement) {
   } catch (const ScriptError& error) {
     caught = caughtValue(error);
     forgetErrorSite();
+  } catch (const std::exception& error) {
+    // A C++ failure below the script (out of memory, ...) is caught like a host error.
+    caught = caughtValue(ScriptError(tTJSString::fromUtf8(error.what())));
+    forgetErrorSite();
   }
   // The handler runs outside the C++ catch block, so errors it raises start afresh.
   enterScope(statement.handler->declared);
