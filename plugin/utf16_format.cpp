@@ -194,7 +194,10 @@ class Formatter {
   static std::string narrowSpec(const Conversion& c) {
     std::string spec = "%" + c.flags;
     if (c.hasWidth) spec += std::to_string(c.width);
-    if (c.hasPrecision) spec += "." + std::to_string(c.precision);
+    if (c.hasPrecision) {
+      spec.push_back('.');  // appended separately: g++ 12 -O3 misreads "." + to_string as overlapping
+      spec += std::to_string(c.precision);
+    }
     spec += lengthText(c.length);
     spec.push_back(c.type);
     return spec;
