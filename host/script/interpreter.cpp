@@ -1,7 +1,6 @@
 // Loading and running scripts, and the global object's script-side members.
 #include "host/script/interpreter.h"
 
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <sstream>

@@ -154,11 +154,8 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
     case Place::Kind::Callee: value = tTJSVariant(frame_.callee); return true;
     case Place::Kind::Bare: return readBare(*place.bare, flag, value);
     case Place::Kind::Member: {
-      if (place.object.Type() != tvtObject) {
-        if (readPrimitiveMember(place.object, *place.name, value)) return true;
-        memberTarget(place.object, *place.name);  // throws with the right message
-      }
-      const MemberTarget target = memberTarget(place.object, *place.name);
+      if (place.object.Type() != tvtObject && readPrimitiveMember(place.object, *place.name, value)) return true;
+      const MemberTarget target = memberTarget(place.object, *place.name);  // throws for other non-objects
       const tjs_error hr =
           target.object->readMember(flag | TJS_MEMBERMUSTEXIST, place.name->c_str(), place.hint, &value, target.objthis);
       if (hr == TJS_E_MEMBERNOTFOUND) return false;
@@ -172,7 +169,7 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
         if (byNumber && readPrimitiveIndex(place.object, index, value)) return true;
         const std::u16string name = keyText(place.key);
         if (readPrimitiveMember(place.object, name, value)) return true;
-        memberTarget(place.object, name);
+        memberTarget(place.object, name);  // throws: the value has no members
       }
       if (byNumber) {
         const MemberTarget target = memberTarget(place.object, u"[]");
