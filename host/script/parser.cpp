@@ -83,14 +83,17 @@ class Parser {
   // Any word after ".", keywords included (a.delete, o.class are members).
   std::u16string memberName() {
     const Token& token = current();
-    if (token.kind == TokenKind::Identifier || (!token.text.empty() && isWordStart(token.text[0]) &&
-                                                token.kind != TokenKind::Integer && token.kind != TokenKind::Real)) {
+    // Names and keywords are the tokens whose text starts like a word (literals keep no text,
+    // numbers start with a digit).
+    if (!token.text.empty() && isWordStart(token.text[0])) {
       advance();
       return toName(token.text);
     }
     fail(token.position, "member name expected after '.', found " + found());
   }
-  static bool isWordStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+  static bool isWordStart(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+  }
 
   struct NestingGuard {
     explicit NestingGuard(Parser& p) : parser(p) {
