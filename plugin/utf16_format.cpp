@@ -192,24 +192,24 @@ class Formatter {
   }
 
   static std::string narrowSpec(const Conversion& c) {
-    std::string spec = "%" + c.flags;
-    if (c.hasWidth) spec += std::to_string(c.width);
+    std::string narrowFormat = "%" + c.flags;
+    if (c.hasWidth) narrowFormat += std::to_string(c.width);
     if (c.hasPrecision) {
-      spec.push_back('.');  // appended separately: g++ 12 -O3 misreads "." + to_string as overlapping
-      spec += std::to_string(c.precision);
+      narrowFormat.push_back('.');  // appended separately: g++ 12 -O3 misreads "." + to_string as overlapping
+      narrowFormat += std::to_string(c.precision);
     }
-    spec += lengthText(c.length);
-    spec.push_back(c.type);
-    return spec;
+    narrowFormat += lengthText(c.length);
+    narrowFormat.push_back(c.type);
+    return narrowFormat;
   }
 
   template <typename T>
   void emitNumber(const Conversion& c, T value) {
-    const std::string spec = narrowSpec(c);
-    const int length = std::snprintf(nullptr, 0, spec.c_str(), value);
+    const std::string narrowFormat = narrowSpec(c);
+    const int length = std::snprintf(nullptr, 0, narrowFormat.c_str(), value);
     if (length <= 0) return;
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), spec.c_str(), value);
+    std::snprintf(text.data(), text.size(), narrowFormat.c_str(), value);
     text.resize(static_cast<std::size_t>(length));
     appendAscii(text);
   }

@@ -11,6 +11,8 @@
 #   - standard error equals NAME.err, when that file exists;
 #   - the exit status equals the number in NAME.status (default 0).
 # In NAME.args, @HOST_DIR@ stands for the runner's directory (where libvornex.so is built).
+# In the log, the script's directory (the application path) is written as @SCRIPT_DIR@/, so
+# expected logs do not depend on where the checkout lives.
 # What the run produced is kept in OUTDIR as NAME.*.actual for inspection.
 set -uf -o pipefail
 host=$1
@@ -54,6 +56,8 @@ else
   compare /dev/null "$actual.out.actual" "standard output"
 fi
 if [ -f "$base.log" ]; then
+  script_dir=$(pwd)
+  sed -i "s|$script_dir/|@SCRIPT_DIR@/|g" "$actual.log.actual"
   compare "$base.log" "$actual.log.actual" "log"
 fi
 if [ -f "$base.err" ]; then
