@@ -23,16 +23,21 @@ const TimeZoneEntry& resolvedDefaultZone();
 void check(Native& self, const Rejection& rejection);
 [[noreturn]] void raiseUnknownZone(const tjs_char* context, const ttstr& name, bool dst);
 
-// Marks `self` as running `name` for the span of a member call, on every way out.
+// Marks `self` as running `name` for the span of a member call, on every way out. The previous
+// name comes back afterwards: script code called from a member (a Date's getters) may run another
+// member of the same object.
 class MemberScope {
 public:
-    MemberScope(Native& self, const tjs_char* name) : self_(self) { self_.currentMember = name; }
+    MemberScope(Native& self, const tjs_char* name) : self_(self), previous_(self.currentMember) {
+        self_.currentMember = name;
+    }
     MemberScope(const MemberScope&) = delete;
     MemberScope& operator=(const MemberScope&) = delete;
-    ~MemberScope() { self_.currentMember = nullptr; }
+    ~MemberScope() { self_.currentMember = previous_; }
 
 private:
     Native& self_;
+    const tjs_char* previous_;
 };
 
 // Instance method: -1008 without an instance, -1004 with fewer than `required` arguments; else
