@@ -60,6 +60,7 @@ tjs_error dumpListedEntries(ttstr& text, iTJSDispatch2* dictionary, ArgumentRead
   while (args.position() < args.count()) {
     // Keys must be strings: a number or an omitted key would name a member nobody wrote.
     const ttstr key(args.requireString());
+    if (!dictionary) host::throwNullAccess();  // dictionaryDump(null, ...) reaches here unchecked
     tTJSVariant value;
     const tjs_error hr = dictionary->readMember(TJS_MEMBERMUSTEXIST, key.c_str(), nullptr, &value, dictionary);
     if (hr == TJS_E_MEMBERNOTFOUND) continue;
