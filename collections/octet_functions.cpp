@@ -6,7 +6,6 @@
 #include "plugin/argument_reader.h"
 #include "plugin/host_imports.h"
 #include "plugin/messages.h"
-#include "plugin/string_to_octet.h"
 
 using namespace vornex;
 using namespace vornex::collections;
@@ -25,8 +24,16 @@ OctetBytes bytesOf(const tTJSVariant& value) {
   return {host::octetData(octet), host::octetLength(octet)};
 }
 
-tjs_error storeOctet(tTJSVariant* result, const OwnedOctet& octet) {
-  if (result) *result = octet.get();
+// `octet` is new, with one reference that is ours: the result takes a reference of its own, and
+// ours is dropped (not freed outright, which would leave the result dangling).
+tjs_error storeOctet(tTJSVariant* result, tTJSVariantOctet* octet) {
+  struct DropOurs {
+    tTJSVariantOctet* octet;
+    ~DropOurs() {
+      if (octet) host::octetRelease(octet);
+    }
+  } drop{octet};
+  if (result) *result = octet;
   return TJS_S_OK;
 }
 
@@ -35,10 +42,9 @@ tjs_error storeOctet(tTJSVariant* result, const OwnedOctet& octet) {
 tjs_error tTVPPluginMember_joinOctet::call(ArgumentReader& args, tTJSVariant* result, iTJSDispatch2*) {
   const OctetBytes first = bytesOf(args.requireOctet());
   const OctetBytes second = bytesOf(args.requireOctet());
-  if (first.length == 0) return storeOctet(result, OwnedOctet(host::octetAllocate(second.data, second.length)));
-  if (second.length == 0) return storeOctet(result, OwnedOctet(host::octetAllocate(first.data, first.length)));
-  return storeOctet(result,
-                    OwnedOctet(host::octetAllocateJoined(first.data, first.length, second.data, second.length)));
+  if (first.length == 0) return storeOctet(result, host::octetAllocate(second.data, second.length));
+  if (second.length == 0) return storeOctet(result, host::octetAllocate(first.data, first.length));
+  return storeOctet(result, host::octetAllocateJoined(first.data, first.length, second.data, second.length));
 }
 
 tjs_error tTVPPluginMember_cutOctet::call(ArgumentReader& args, tTJSVariant* result, iTJSDispatch2*) {
@@ -52,5 +58,5 @@ tjs_error tTVPPluginMember_cutOctet::call(ArgumentReader& args, tTJSVariant* res
     case OctetCutCheck::pastEnd: args.raise(u"オクテット列に対して範囲外の位置が指定されました。");
     case OctetCutCheck::ok: break;
   }
-  return storeOctet(result, OwnedOctet(host::octetAllocate(source.data + start, static_cast<tjs_uint>(length))));
+  return storeOctet(result, host::octetAllocate(source.data + start, static_cast<tjs_uint>(length)));
 }
