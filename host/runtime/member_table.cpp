@@ -24,8 +24,8 @@ MemberTable::Entry& MemberTable::ensure(std::u16string_view name) {
 
 void MemberTable::set(std::u16string_view name, const tTJSVariant& value, tjs_uint32 flags) {
   Entry& entry = ensure(name);
-  entry.value = value;
   entry.flags = flags;
+  entry.value = value;  // last: releasing the old value may remove the entry
 }
 
 bool MemberTable::remove(std::u16string_view name) {

@@ -114,7 +114,10 @@ tTJSVariant& tTJSVariant::operator=(const tTJSVariant& other) noexcept {
 
 tTJSVariant& tTJSVariant::operator=(tTJSVariant&& other) noexcept {
   if (this != &other) {
-    Clear();
+    // The old value is released last: its finalizer may free the storage this variant lives in.
+    tTJSVariant old;
+    old.storage_ = storage_;
+    old.type_ = type_;
     storage_ = other.storage_;
     type_ = other.type_;
     other.type_ = tvtVoid;
