@@ -22,7 +22,10 @@ struct MatchDataDeleter {
 using Code = std::unique_ptr<pcre2_code, CodeDeleter>;
 using MatchData = std::unique_ptr<pcre2_match_data, MatchDataDeleter>;
 
-PCRE2_SPTR units(std::u16string_view text) { return reinterpret_cast<PCRE2_SPTR>(text.data()); }
+// PCRE2 rejects a null pointer even for an empty text.
+PCRE2_SPTR units(std::u16string_view text) {
+  return reinterpret_cast<PCRE2_SPTR>(text.data() ? text.data() : u"");
+}
 
 class RegExpObject : public InstanceObject {
  public:

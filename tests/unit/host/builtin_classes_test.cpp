@@ -34,6 +34,7 @@ TEST_F(BuiltinClassesTest, RegExpTestsWithFlags) {
       {u"ABC", u"i", u"xabcx", true},     {u"ABC", u"", u"xabcx", false},
       {u"^b", u"m", u"a\nb", true},       {u"^b", u"", u"a\nb", false},
       {u"\u3042.", u"", u"\u3042\U0001F600", true},  // one character, even outside the BMP
+      {u"", u"", u"", true},              {u"", u"g", u"x", true},  // the empty pattern matches anything
   };
   for (const Case& c : cases) {
     ObjectRef<InstanceObject> re = make(regExpClass(), {c.pattern, c.flags});
