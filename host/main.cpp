@@ -83,6 +83,8 @@ Options parseArguments(int argc, char** argv) {
     const std::string argument = argv[i];
     if (argument == "--plugin") {
       options.pluginPath = valueOf(i, argument);
+      // A bare file name means the file here, not a search of the library path.
+      if (options.pluginPath->find('/') == std::string::npos) options.pluginPath = "./" + *options.pluginPath;
     } else if (argument == "--no-plugin") {
       options.noPlugin = true;
     } else if (argument == "--log") {

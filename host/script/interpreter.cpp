@@ -1,6 +1,7 @@
 // Loading and running scripts, and the global object's script-side members.
 #include "host/script/interpreter.h"
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -27,7 +28,8 @@ Interpreter::~Interpreter() { Engine::instance().setScriptExecutor(nullptr); }
 
 std::string readScriptFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) throwError(tTJSString::fromUtf8("cannot read script file \"" + path + "\""));
+  std::error_code ignored;
+  if (!file || std::filesystem::is_directory(path, ignored)) throwError(tTJSString::fromUtf8("cannot read script file \"" + path + "\""));
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();
