@@ -25,7 +25,7 @@ NativeCallback onArray(ArrayMethod method) { return onInstance<ArrayObject>(std:
 
 [[noreturn]] void rangeError(const char16_t* method, tTVInteger index, std::size_t count) {
   throwError(tTJSString(u"Array.") + tTJSString(method) + tTJSString(u": index ") +
-             tTJSString(static_cast<tjs_int>(index)) + tTJSString(u" is out of range (count ") +
+             tTJSString(tTJSVariant(index)) + tTJSString(u" is out of range (count ") +
              tTJSString(static_cast<tjs_int>(count)) + tTJSString(u")"));
 }
 

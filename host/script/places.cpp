@@ -36,6 +36,12 @@ bool asIndex(const tTJSVariant& key, tjs_int& index) {
   return true;
 }
 
+// A read's result code as an error: a denied read is a property without a getter.
+void checkRead(tjs_error hr, const tTJSString& name) {
+  if (hr == TJS_E_ACCESSDENYED) throwError(tTJSString(u"property \"") + name + tTJSString(u"\" is write-only"));
+  checkResult(hr, name);
+}
+
 }  // namespace
 
 MemberTarget memberTarget(const tTJSVariant& value, std::u16string_view name) {
@@ -78,7 +84,7 @@ bool FrameRunner::readBare(const NameExpression& name, tjs_uint32 flag, tTJSVari
       if (foundOn) *foundOn = owner;
       return true;
     }
-    if (hr != TJS_E_MEMBERNOTFOUND) checkResult(hr, tTJSString(name.name));
+    if (hr != TJS_E_MEMBERNOTFOUND) checkRead(hr, tTJSString(name.name));
   }
   return false;
 }
@@ -159,7 +165,7 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
       const tjs_error hr =
           target.object->readMember(flag | TJS_MEMBERMUSTEXIST, place.name->c_str(), place.hint, &value, target.objthis);
       if (hr == TJS_E_MEMBERNOTFOUND) return false;
-      checkResult(hr, tTJSString(*place.name));
+      checkRead(hr, tTJSString(*place.name));
       return true;
     }
     case Place::Kind::Indexed: {
@@ -175,7 +181,7 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
         const MemberTarget target = memberTarget(place.object, u"[]");
         const tjs_error hr = target.object->readIndexed(flag | TJS_MEMBERMUSTEXIST, index, &value, target.objthis);
         if (hr == TJS_E_MEMBERNOTFOUND) return false;
-        checkResult(hr, tTJSString(static_cast<tjs_int>(index)));
+        checkRead(hr, tTJSString(static_cast<tjs_int>(index)));
         return true;
       }
       const std::u16string name = keyText(place.key);
@@ -183,7 +189,7 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
       const tjs_error hr = target.object->readMember(flag | TJS_MEMBERMUSTEXIST, name.c_str(), nullptr, &value,
                                                      target.objthis);
       if (hr == TJS_E_MEMBERNOTFOUND) return false;
-      checkResult(hr, tTJSString(name));
+      checkRead(hr, tTJSString(name));
       return true;
     }
   }

@@ -79,6 +79,12 @@ TEST_F(ArrayTest, OutOfRangeEditsRaiseAndLeaveTheArrayAlone) {
   EXPECT_THROW(callMember(array.get(), u"erase", {tTVInteger{-2}}), ScriptError);
   EXPECT_THROW(callMember(array.get(), u"insert", {tTVInteger{3}, tTVInteger{0}}), ScriptError);
   EXPECT_THROW(writeMember(array.get(), u"count", tTVInteger{-1}), ScriptError);
+  try {  // a 64-bit index is named whole, not by its low 32 bits
+    callMember(array.get(), u"erase", {tTVInteger{0x100000000}});
+    ADD_FAILURE() << "no error";
+  } catch (const ScriptError& error) {
+    EXPECT_EQ(error.message().view(), u"Array.erase: index 4294967296 is out of range (count 1)");
+  }
   EXPECT_EQ(joined(), u"1");
 }
 
