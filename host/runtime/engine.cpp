@@ -60,6 +60,7 @@ void Engine::setAppPath(const tTJSString& path) {
 }
 
 void Engine::randomBits128(void* sixteenBytes) {
+  ++randomBitsRequests_;
   std::array<std::uint8_t, 16> bits{};
   if (fixedRandomBits_) {
     bits = *fixedRandomBits_;

@@ -52,6 +52,8 @@ class Engine {
   void setFixedRandomBits(const std::array<std::uint8_t, 16>& bits) { fixedRandomBits_ = bits; }
   void clearFixedRandomBits() { fixedRandomBits_.reset(); }
   void randomBits128(void* sixteenBytes);
+  // How many times randomBits128 has run: lets tests see a fetch that leaves no other trace.
+  std::uint64_t randomBitsRequests() const { return randomBitsRequests_; }
 
   void setScriptExecutor(ScriptExecutor* executor) { executor_ = executor; }
   // ScriptError when none is registered.
@@ -69,6 +71,7 @@ class Engine {
   std::vector<std::pair<tTJSString, tTJSString>> options_;
   tTJSString appPath_;
   std::optional<std::array<std::uint8_t, 16>> fixedRandomBits_;
+  std::uint64_t randomBitsRequests_ = 0;
   ScriptExecutor* executor_ = nullptr;
 };
 
