@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake ninja-build g++ clang ccache libgtest-dev libgmock-dev libbenchmark-dev
           libssl-dev openssl libpcre2-dev libc-bin coreutils python3)
 missing=()
 for p in "${packages[@]}"; do

@@ -3,8 +3,10 @@
 #
 #   run_script_test.sh HOST SCRIPT OUTDIR
 #
-# For SCRIPT = DIR/NAME.tjs, the runner is started in DIR as
+# For SCRIPT = DIR/NAME.tjs, the runner is started in DIR, with NAME.tjs on standard input, as
 #   HOST --check-leaks [--log OUTDIR/NAME.log.actual] [words of NAME.args] NAME.tjs
+# (without the final NAME.tjs when NAME.args holds the word -e or - (not as --log -): the script is then given
+# there or read from standard input)
 # and the test passes when
 #   - standard output equals NAME.out (a missing NAME.out means "prints nothing");
 #   - the log equals NAME.log, when that file exists (one line per log line);
@@ -30,6 +32,12 @@ if [ -f "$base.args" ]; then
   host_dir=$(cd "$(dirname "$host")" && pwd)
   args=("${args[@]//@HOST_DIR@/$host_dir}")
 fi
+script_arg=("$name.tjs")
+previous=
+for word in "${args[@]}"; do
+  if [ "$word" = -e ] || { [ "$word" = - ] && [ "$previous" != --log ]; }; then script_arg=(); fi
+  previous=$word
+done
 logargs=()
 if [ -f "$base.log" ]; then
   logargs=(--log "$actual.log.actual")
@@ -41,7 +49,7 @@ if [ -f "$base.status" ]; then
 fi
 
 cd "$dir" || exit 1
-"$host" --check-leaks "${logargs[@]}" "${args[@]}" "$name.tjs" > "$actual.out.actual" 2> "$actual.err.actual"
+"$host" --check-leaks "${logargs[@]}" "${args[@]}" "${script_arg[@]}" < "$name.tjs" > "$actual.out.actual" 2> "$actual.err.actual"
 status=$?
 
 failed=0
