@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs one script test and compares what it produced with what the test expects.
 #
-#   run_script_test.sh HOST SCRIPT OUTDIR
+#   run_script_test.sh HOST SCRIPT OUTDIR [EXPECTDIR]
 #
 # For SCRIPT = DIR/NAME.tjs, the runner is started in DIR, with NAME.tjs on standard input, as
 #   HOST --check-leaks [--log OUTDIR/NAME.log.actual] [words of NAME.args] NAME.tjs
@@ -15,14 +15,15 @@
 # In NAME.args, @HOST_DIR@ stands for the runner's directory (where libvornex.so is built).
 # In the log, the script's directory (the application path) is written as @SCRIPT_DIR@/, so
 # expected logs do not depend on where the checkout lives.
-# What the run produced is kept in OUTDIR as NAME.*.actual for inspection.
+# The NAME.* files other than the script are looked for in EXPECTDIR when given (an absolute
+# path), else beside the script. What the run produced is kept in OUTDIR as NAME.*.actual.
 set -uf -o pipefail
 host=$1
 script=$2
 outdir=$3
 dir=$(dirname "$script")
 name=$(basename "$script" .tjs)
-base=$dir/$name
+base=${4:-$dir}/$name
 mkdir -p "$outdir"
 actual=$outdir/$name
 
