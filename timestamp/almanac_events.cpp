@@ -15,13 +15,6 @@ constexpr double kSunMeanMotion = 0.98564736;  // degrees per day
 constexpr double kMeanNewMoonEpoch = 2451550.09766;
 constexpr double kSynodicMonth = 29.530588861;
 
-double signedDegrees(double degrees) {
-    double d = std::fmod(degrees, 360.0);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
-
 // The root of an increasing function near `guess`, where the true root lies within `reach` days.
 // The window is moved until it brackets a sign change, then narrowed by regula falsi with the
 // Illinois modification, which keeps the bracket and converges superlinearly.
@@ -63,9 +56,9 @@ double increasingRoot(Function f, double guess, double reach) {
 double solarLongitudeInstant(double targetDegrees, double nearUT) {
     // The mean sun is within about two degrees of the true one.
     const double meanLongitude = kSunMeanLongitudeAtJ2000 + kSunMeanMotion * (nearUT - kJ2000);
-    const double guess = nearUT + signedDegrees(targetDegrees - meanLongitude) / kSunMeanMotion;
-    return increasingRoot([targetDegrees](double jd) { return signedDegrees(apparentSunLongitude(jd) - targetDegrees); },
-                          guess, 3.0);
+    const double guess = nearUT + std::remainder(targetDegrees - meanLongitude, 360.0) / kSunMeanMotion;
+    auto distance = [targetDegrees](double jd) { return std::remainder(apparentSunLongitude(jd) - targetDegrees, 360.0); };
+    return increasingRoot(distance, guess, 3.0);
 }
 
 double newMoonInstant(double nearUT) {

@@ -126,12 +126,6 @@ void apparentMoonVector(const TerrestrialTime& tt, double moon[3]) {
     eraPpsp(pv[0], -lightTime, pv[1], moon);
 }
 
-double signedDegrees(double degrees) {
-    double d = std::fmod(degrees, 360.0);
-    if (d > 180) d -= 360;
-    if (d <= -180) d += 360;
-    return d;
-}
 
 }  // namespace
 
@@ -146,7 +140,7 @@ double apparentSunLongitude(double jdUT) {
 
 double moonElongation(double jdUT) {
     const ApparentSunMoon positions = apparentSunMoon(jdUT);
-    return signedDegrees(positions.moonLongitude - positions.sunLongitude);
+    return std::remainder(positions.moonLongitude - positions.sunLongitude, 360.0);
 }
 
 ApparentSunMoon apparentSunMoon(double jdUT) {

@@ -15,6 +15,6 @@ struct ApparentSunMoon {
 
 // The sun's apparent longitude (aberration and nutation included), in degrees [0, 360).
 double apparentSunLongitude(double jdUT);
-// The moon's apparent longitude minus the sun's, in degrees (-180, 180]: 0 at new moon.
+// The moon's apparent longitude minus the sun's, in degrees [-180, 180]: 0 at new moon.
 double moonElongation(double jdUT);
 ApparentSunMoon apparentSunMoon(double jdUT);
