@@ -1,11 +1,12 @@
 // getLunisolarCalendar: the Japanese lunisolar date of a Timestamp as a new Dictionary.
+#include "plugin/held_reference.h"
 #include "plugin/host_imports.h"
 #include "plugin/messages.h"
 #include "plugin/plugin_error.h"
 #include "timestamp/almanac_calendar.h"
 #include "timestamp/lunisolar.h"
 #include "timestamp/sun_moon.h"
-#include "timestamp/timestamp_members.h"
+#include "timestamp/timestamp_class_members.h"
 
 namespace vornex::timestamp {
 namespace {
@@ -60,17 +61,6 @@ void storeLunisolarDictionary(const LunisolarRecord& r, iTJSDispatch2* dictionar
     out.real(u"jdLunation", r.jdLunation);
 }
 
-// Drops the creation reference of the new Dictionary on every way out.
-struct CreatedObject {
-    explicit CreatedObject(iTJSDispatch2* created) : object(created) {}
-    CreatedObject(const CreatedObject&) = delete;
-    CreatedObject& operator=(const CreatedObject&) = delete;
-    ~CreatedObject() {
-        if (object) object->Release();
-    }
-    iTJSDispatch2* object;
-};
-
 // The calendar is Japan's whatever the Timestamp's own zone. The almanac calendar refuses dates
 // beyond the years its ephemeris and time scale are good for, as a date out of range.
 LunisolarRecord lunisolarRecordOf(Native& self) {
@@ -87,9 +77,9 @@ tjs_error getLunisolarCalendar(tTJSVariant* result, tjs_int numparams, tTJSVaria
     return runMethod(objthis, kMemberName, 0, numparams, param, [&](Native& self, ArgumentReader&) {
         if (!result) return;
         const LunisolarRecord record = lunisolarRecordOf(self);
-        CreatedObject dictionary{host::createDictionaryObject(nullptr)};
-        storeLunisolarDictionary(record, dictionary.object);
-        *result = tTJSVariant(dictionary.object, dictionary.object);
+        const auto dictionary = HeldReference<iTJSDispatch2>::adopt(imports::createDictionaryObject(nullptr));
+        storeLunisolarDictionary(record, dictionary.get());
+        *result = tTJSVariant(dictionary.get(), dictionary.get());
     });
 }
 
