@@ -38,9 +38,10 @@ BENCHMARK_CAPTURE(oneRequest, reference, SeriesEvaluation::reference);
 // The almanac calendar per request, and its cost over the classic one walking the same days
 // (counter "ratio", to stay within 10). Days follow one another as a script stepping through dates
 // asks for them, so a year's events are searched once and reused by the year's other requests.
-void almanacRequest(benchmark::State& state) {
+// One iteration is a batch of each; the manual time is the almanac batch's.
+void almanacRequests(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    constexpr int kBatch = 256;
+    constexpr int kBatch = 64;
     std::int64_t day = kFirstDay;
     double almanacSeconds = 0, classicSeconds = 0;
     for (auto _ : state) {
@@ -60,11 +61,12 @@ void almanacRequest(benchmark::State& state) {
         const double almanac = std::chrono::duration<double>(middle - start).count();
         almanacSeconds += almanac;
         classicSeconds += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(almanac / kBatch);
+        state.SetIterationTime(almanac);
     }
+    state.SetItemsProcessed(state.iterations() * kBatch);
     state.counters["ratio"] = almanacSeconds / classicSeconds;
 }
-BENCHMARK(almanacRequest)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(almanacRequests)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void everyDay1900To2100(benchmark::State& state, SeriesEvaluation evaluation) {
     for (auto _ : state) {

@@ -30,9 +30,14 @@ double increasingRoot(Function f, double guess, double reach) {
         fHigh = f(high);
     }
     int lastMoved = 0;
+    double previous = low;
     for (int pass = 0; pass < 60 && high - low > kTolerance; ++pass) {
         double x = high - fHigh * (high - low) / (fHigh - fLow);
         if (!(x > low && x < high)) x = 0.5 * (low + high);
+        // Near the root each estimate is far closer than the one before, so a step below the
+        // tolerance means the root is found.
+        if (std::fabs(x - previous) < kTolerance) return x;
+        previous = x;
         const double fx = f(x);
         if (fx == 0) return x;
         if (fx < 0) {
@@ -46,7 +51,6 @@ double increasingRoot(Function f, double guess, double reach) {
             fHigh = fx;
             lastMoved = 1;
         }
-        if (std::fabs(fx) < 1e-9) return x;
     }
     return 0.5 * (low + high);
 }
