@@ -36,7 +36,7 @@ class tTJSString {
   void ToNarrowStr(tjs_nchar* dest, tjs_int max) const;
 
  private:
-  alignas(vornex_abi::kStringAlign) unsigned char storage_[vornex_abi::kStringSize];
+  [[maybe_unused]] alignas(vornex_abi::kStringAlign) unsigned char storage_[vornex_abi::kStringSize];
 };
 
 static_assert(sizeof(tTJSString) == vornex_abi::kStringSize);

@@ -58,7 +58,7 @@ class tTJSVariant {
   static void operator delete[](void* storage);
 
  private:
-  alignas(vornex_abi::kVariantAlign) unsigned char storage_[vornex_abi::kVariantSize];
+  [[maybe_unused]] alignas(vornex_abi::kVariantAlign) unsigned char storage_[vornex_abi::kVariantSize];
 };
 
 static_assert(sizeof(tTJSVariant) == vornex_abi::kVariantSize);
