@@ -118,6 +118,9 @@ class Caller {
   Caller(FuzzedDataProvider& input, std::vector<tTJSVariant>& pool) : input_(input), pool_(pool) {}
 
   bool touchedLinking = false;
+  // Members the writes may have added to pooled objects: an object given itself (or an array
+  // holding it) as a member is a cycle any script could make, so the writes are undone at the end.
+  std::vector<std::pair<tTJSVariant, std::u16string>> writes;
 
   void step() {
     ++fuzz::callCount;
@@ -147,8 +150,10 @@ class Caller {
         parent->readMember(0, member.name.c_str(), nullptr, &result, self ? self : parent);
         break;
       case 3:  // property write on a pooled object (the classes and the global object stay as they are)
-        if (!arguments.empty() && self && !asClass(self) && self != host::Engine::instance().globalObject())
+        if (!arguments.empty() && self && !asClass(self) && self != host::Engine::instance().globalObject()) {
+          writes.push_back({tTJSVariant(self, self), member.name});
           self->writeMember(0, member.name.c_str(), nullptr, arguments[0], self);
+        }
         break;
       case 4: {  // construction
         tTJSVariant classHolder;
@@ -260,6 +265,11 @@ void runInput(const std::uint8_t* data, std::size_t size) {
     }
     fuzz::clearRunBudget();
     touchedLinking = caller.touchedLinking;
+    for (auto& [object, name] : caller.writes) {
+      iTJSDispatch2* self = object.AsObjectNoAddRef();
+      self->removeMember(0, name.c_str(), nullptr, self);
+    }
+    caller.writes.clear();
     emptyContainers(pool);
   }
   if (touchedLinking || !host::PluginManager::instance().isLinked("vornex") || fingerprint() != shared) {
