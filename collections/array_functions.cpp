@@ -45,10 +45,20 @@ void forEachElementCall(ArgumentReader& args, iTJSDispatch2* array, const Script
   }
 }
 
+// `shuffle` and `unique` rewrite `this` through its own methods: on anything but an array (a
+// Dictionary's `clear`, the global object) that would destroy the caller's data, so they refuse
+// before touching it. Instances of script subclasses of Array pass.
+iTJSDispatch2* requireThisArray(ArgumentReader& args, iTJSDispatch2* objthis) {
+  iTJSDispatch2* self = requireThis(objthis);
+  if (!isInstanceOf(tTJSVariantClosure{self, self}, u"Array"))
+    args.raise(ttstr(u"thisにはArrayクラスのインスタンスを指定してください。"));
+  return self;
+}
+
 }  // namespace
 
 tjs_error tTVPPluginMember_Array_shuffle::call(ArgumentReader& args, tTJSVariant* result, iTJSDispatch2* objthis) {
-  iTJSDispatch2* self = requireThis(objthis);
+  iTJSDispatch2* self = requireThisArray(args, objthis);
   const auto pool = HeldReference<iTJSDispatch2>::adopt(imports::createArrayObject(nullptr));
   arrayAssign(pool.get(), self);
   arrayClear(self, args.functionName());
@@ -110,7 +120,7 @@ tjs_error tTVPPluginMember_Array_grep::call(ArgumentReader& args, tTJSVariant* r
 }
 
 tjs_error tTVPPluginMember_Array_unique::call(ArgumentReader& args, tTJSVariant* result, iTJSDispatch2* objthis) {
-  iTJSDispatch2* self = requireThis(objthis);
+  iTJSDispatch2* self = requireThisArray(args, objthis);
   const bool strict = args.optionalInt32(1) != 0;
 
   // Compared against a snapshot so that erasing never shifts what later comparisons see.

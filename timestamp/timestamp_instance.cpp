@@ -36,9 +36,20 @@ Rejection TimestampInstance::setFromFields(std::int32_t year, std::int32_t month
 Rejection TimestampInstance::setInstant(double jd, double jdTime) {
     // Infinity is no date either; storing it would leave a jdTime of NaN behind.
     if (!(jd > 0.0) || !std::isfinite(jd)) return RejectedDate{jd};
+    return commit(jd, jdTime, *zone_);
+}
+
+// Fields first, then the state: an instant whose local day the calendar cannot hold is refused
+// before anything is stored, so no instance ever reads year, month and date 0.
+Rejection TimestampInstance::commit(double jd, double jdTime, const TimeZoneEntry& zone) {
+    LocalFields fields = fields_;
+    if (!fromJulianDate(jd, jdTime, zone.tzSeconds, fields, realTimeCorrection)) return RejectedDate{-1.0};
     jd_ = jd;
     jdTime_ = jdTime;
-    return refreshFields();
+    zone_ = &zone;
+    fields_ = fields;
+    fieldsValid_ = true;
+    return std::nullopt;
 }
 
 Rejection TimestampInstance::assignJulianDate(double value) {
@@ -92,33 +103,13 @@ Rejection TimestampInstance::assignRealSeconds(double value) {
     return setFromFields(f.year, f.month, f.date, f.hours, f.minutes, value);
 }
 
-Rejection TimestampInstance::setZone(const TimeZoneEntry& zone) {
-    zone_ = &zone;
-    return refreshFields();
-}
+Rejection TimestampInstance::setZone(const TimeZoneEntry& zone) { return commit(jd_, jdTime_, zone); }
 
 Rejection TimestampInstance::addTo(std::int32_t years, std::int32_t months, std::int32_t days, std::int32_t hours,
                                    std::int32_t minutes, double seconds) {
     const JulianInstant moved =
         ::addTo(JulianInstant{jd_, jdTime_}, zone_->tzSeconds, years, months, days, hours, minutes, seconds);
     return setInstant(moved.jd, moved.jdTime);
-}
-
-Rejection TimestampInstance::refreshFields() {
-    fieldsValid_ = false;
-    return computeFields();
-}
-
-Rejection TimestampInstance::computeFields() {
-    if (fieldsValid_) return std::nullopt;
-    if (!fromJulianDate(jd_, jdTime_, zone_->tzSeconds, fields_, realTimeCorrection)) {
-        fields_.year = 0;
-        fields_.month = 0;
-        fields_.date = 0;
-        return RejectedDate{jd_};
-    }
-    fieldsValid_ = true;
-    return std::nullopt;
 }
 
 std::int32_t TimestampInstance::compareFields(const TimestampInstance& other, std::uint32_t mask) const {

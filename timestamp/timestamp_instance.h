@@ -35,16 +35,15 @@ public:
     double jdTime() const { return jdTime_; }
     double mjd() const { return jd_ - 2400000.5; }
     const TimeZoneEntry& zone() const { return *zone_; }
-    // Year, month and date read 0 after a change whose instant has no supported local date.
     const LocalFields& fields() const { return fields_; }
+    // False only for an instance constructed at an instant without a supported local date.
     bool fieldsValid() const { return fieldsValid_; }
     std::int32_t lastDay() const { return lastDayOfMonth(fields_.year, fields_.month); }
     bool isLeapDay() const { return fields_.isLeapYear && fields_.month == 2 && fields_.date == 29; }
 
     // Every change below either succeeds with the fields recomputed or returns the rejection and
-    // leaves the instance as it was. The one exception: an instant stored by setInstant (or kept
-    // by setZone) whose local day lies outside the supported range stays stored, with year, month
-    // and date reading 0 and the other fields keeping their previous values.
+    // leaves the instance as it was. An instant whose local day lies outside the supported range
+    // is refused with -1 shown, whichever change leads there.
     [[nodiscard]] Rejection setNow();
     [[nodiscard]] Rejection setFromFields(std::int32_t year, std::int32_t month, std::int32_t date,
                                           std::int32_t hours, std::int32_t minutes, double seconds);
@@ -59,8 +58,6 @@ public:
     [[nodiscard]] Rejection setZone(const TimeZoneEntry& zone);
     [[nodiscard]] Rejection addTo(std::int32_t years, std::int32_t months, std::int32_t days, std::int32_t hours,
                                   std::int32_t minutes, double seconds);
-    [[nodiscard]] Rejection refreshFields();
-    [[nodiscard]] Rejection computeFields();
 
     // compareFields of the local fields of both, with the class-wide tolerance.
     std::int32_t compareFields(const TimestampInstance& other, std::uint32_t mask) const;
@@ -69,6 +66,7 @@ public:
     const char16_t* currentMember = nullptr;
 
 private:
+    [[nodiscard]] Rejection commit(double jd, double jdTime, const TimeZoneEntry& zone);
     // The local fields without realTimeCorrection: the base that field assignments modify.
     LocalFields uncorrectedFields() const;
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything three times (plain, under AddressSanitizer + UndefinedBehaviorSanitizer, and
-# Release with Clang), warnings as errors, and runs every test in each build.
+# Release with Clang), warnings as errors, and runs every test in each build; then runs each fuzz
+# target for a short while from its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/install-deps.sh
@@ -20,3 +21,5 @@ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER
   -DCMAKE_CXX_COMPILER=clang++ -DVORNEX_WERROR=ON >/dev/null
 ninja -C build-clang -j"$jobs"
 ctest --test-dir build-clang -j"$jobs" --output-on-failure --timeout 600
+
+tools/fuzz.sh 20

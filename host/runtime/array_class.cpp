@@ -5,6 +5,7 @@
 #include "host/runtime/builtin_factories.h"
 #include "host/runtime/dictionary_object.h"
 #include "host/runtime/native_arguments.h"
+#include "host/runtime/run_limits.h"
 #include "host/runtime/script_error.h"
 #include "host/runtime/variant_operations.h"
 
@@ -118,6 +119,7 @@ void defineArrayMembers(ClassObject& cls) {
         if (!self) return TJS_E_NATIVECLASSCRASH;
         tTVInteger count = value.AsInteger();
         if (count < 0 || count > 0x7fffffff) throwError(tTJSString(u"Array.count: invalid count"));
+        checkArrayGrowth(static_cast<std::size_t>(count));
         Elements doomed;  // released after the array is consistent again
         Elements& elements = self->elements();
         if (static_cast<std::size_t>(count) < elements.size())

@@ -2,6 +2,7 @@
 #include "host/runtime/array_object.h"
 
 #include "host/runtime/builtin_classes.h"
+#include "host/runtime/run_limits.h"
 #include "host/runtime/variant_operations.h"
 
 namespace host {
@@ -31,7 +32,10 @@ tjs_error ArrayObject::writeIndexed(tjs_uint32, tjs_int num, const tTJSVariant* 
   std::ptrdiff_t index = num < 0 ? static_cast<std::ptrdiff_t>(elements_.size()) + num : num;
   if (index < 0) return TJS_E_INVALIDPARAM;
   tTJSVariant value = *param;  // param may be one of the elements moved by a resize
-  if (static_cast<std::size_t>(index) >= elements_.size()) elements_.resize(static_cast<std::size_t>(index) + 1);
+  if (static_cast<std::size_t>(index) >= elements_.size()) {
+    checkArrayGrowth(static_cast<std::size_t>(index) + 1);
+    elements_.resize(static_cast<std::size_t>(index) + 1);
+  }
   elements_[static_cast<std::size_t>(index)] = std::move(value);
   return TJS_S_OK;
 }

@@ -68,8 +68,11 @@ PluginManager& PluginManager::instance() {
 
 PluginManager::~PluginManager() {
   // Objects of a plug-in still linked at exit may outlive this manager; its code stays mapped.
-  for (std::unique_ptr<PluginLibrary>& library : libraries_) library.release();
-  for (std::unique_ptr<PluginLibrary>& library : unlinked_) library.release();
+  // The libraries move to a list that is never destroyed but stays reachable, so a leak checker
+  // sees no lost handle.
+  static auto* const kept = new std::vector<std::unique_ptr<PluginLibrary>>;
+  for (std::unique_ptr<PluginLibrary>& library : libraries_) kept->push_back(std::move(library));
+  for (std::unique_ptr<PluginLibrary>& library : unlinked_) kept->push_back(std::move(library));
 }
 
 void PluginManager::link(const std::string& path) {

@@ -5,6 +5,7 @@
 #include "host/runtime/array_object.h"
 #include "host/runtime/builtin_classes.h"
 #include "host/runtime/engine.h"
+#include "host/runtime/run_limits.h"
 #include "host/runtime/script_error.h"
 #include "host/script/error_site.h"
 #include "host/script/frame.h"
@@ -35,6 +36,7 @@ tTJSVariant caughtValue(const ScriptError& error) {
 void runFunction(const FunctionInfo& function, ScriptFunction* callee, iTJSDispatch2* self, tjs_int numparams,
                  tTJSVariant** param, tTJSVariant* result) {
   checkStackDepth();
+  countStep();
   Frame frame{function, callee, self ? self : Engine::instance().globalObject(), {}, {}, {}};
   prepareFrame(frame);
   FrameRunner runner(frame);
@@ -133,6 +135,7 @@ Completion FrameRunner::executeLoop(const LoopStatement& loop) {
   for (;;) {
     const bool skipCondition = first && loop.kind == StatementKind::DoWhile;
     first = false;
+    countStep();
     if (!skipCondition && loop.condition && !evaluate(*loop.condition).AsBool()) return Completion::Normal;
     const Completion completion = execute(*loop.body);
     if (completion == Completion::Break) return Completion::Normal;

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "host/runtime/builtin_classes.h"
-#include "host/runtime/dictionary_object.h"
+#include "host/runtime/class_object.h"
 #include "host/runtime/script_error.h"
 #include "host/script/compile_error.h"
 #include "host/script/evaluator.h"
@@ -17,7 +17,9 @@
 namespace host::script {
 
 Interpreter::Interpreter() {
-  ObjectRef<DictionaryObject> global = ObjectRef<DictionaryObject>::adopt(DictionaryObject::create());
+  // A plain object, as in the engine: no class, so it answers no Dictionary (or other class)
+  // member, and a name deleted from it is gone.
+  ObjectRef<InstanceObject> global = ObjectRef<InstanceObject>::adopt(InstanceObject::create(nullptr));
   Engine::instance().setGlobalObject(global.get());
   registerBuiltinClasses(global.get());
   registerGlobalFunctions(global.get());

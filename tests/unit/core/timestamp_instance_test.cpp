@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -119,24 +120,34 @@ TEST_F(TimestampInstanceTest, RefusedChangesLeaveTheInstanceAsItWas) {
     }
 }
 
-// A Julian Date after 0 whose local day has no date is stored; only year, month and date say so.
-TEST_F(TimestampInstanceTest, InstantWithoutLocalDateStaysStored) {
-    TimestampInstance ts = at(u"utc", 2024, 1, 2, 9, 5, 7.0);
-    Rejection rejection = ts.assignJulianDate(0.3);
-    ASSERT_TRUE(rejection.has_value());
-    EXPECT_EQ(rejection->shownJulianDate, 0.3);
-    EXPECT_EQ(ts.jd(), 0.3);
-    EXPECT_FALSE(ts.fieldsValid());
-    expectWall(ts, {0, 0, 0, 9, 5, 7.0});
-    // Field assignments build on the zeros and are refused; a whole new instant recovers.
-    EXPECT_TRUE(ts.assignField(TimestampField::Year, 2000).has_value());
-    EXPECT_FALSE(ts.assignJulianDate(2451545.0).has_value());
-    expectWall(ts, {2000, 1, 1, 12, 0, 0.0});
-    // A zone that pushes the last supported day over the edge keeps the zone and the instant.
-    TimestampInstance last = at(u"utc", 1465102, 10, 18, 23, 0, 0.0);
-    EXPECT_TRUE(last.setZone(zoneNamed(u"jst")).has_value());
-    EXPECT_EQ(last.zone().tzSeconds, 32400);
-    EXPECT_EQ(last.fields().year, 0);
+// An instant after Julian Date 0 whose local day has no date is refused like any other range
+// failure, whichever change leads there: -1 shown, instant, zone and fields as they were.
+TEST_F(TimestampInstanceTest, InstantWithoutLocalDateIsRefused) {
+    struct Edge {
+        const char* what;
+        const char16_t* zone;
+        std::int32_t year, month, date, hours;
+        std::function<Rejection(TimestampInstance&)> change;
+    };
+    const Edge cases[] = {
+        {"jd", u"utc", 2024, 1, 2, 9, [](TimestampInstance& t) { return t.assignJulianDate(0.3); }},
+        {"mjd", u"utc", 2024, 1, 2, 9, [](TimestampInstance& t) { return t.assignModifiedJulianDate(-2400000.2); }},
+        {"jdTime", u"utc", -4714, 11, 25, 9, [](TimestampInstance& t) { return t.assignJdTime(0.25); }},
+        {"zone", u"utc", 1465102, 10, 18, 23, [](TimestampInstance& t) { return t.setZone(zoneNamed(u"jst")); }},
+    };
+    for (const Edge& c : cases) {
+        SCOPED_TRACE(c.what);
+        TimestampInstance ts = at(c.zone, c.year, c.month, c.date, c.hours, 5, 7.0);
+        const double jd = ts.jd();
+        const std::int32_t tzSeconds = ts.zone().tzSeconds;
+        Rejection rejection = c.change(ts);
+        ASSERT_TRUE(rejection.has_value());
+        EXPECT_EQ(rejection->shownJulianDate, -1.0);
+        EXPECT_EQ(ts.jd(), jd);
+        EXPECT_EQ(ts.zone().tzSeconds, tzSeconds);
+        EXPECT_TRUE(ts.fieldsValid());
+        expectWall(ts, {c.year, c.month, c.date, c.hours, 5, 7.0});
+    }
 }
 
 struct FieldCase {
