@@ -37,9 +37,10 @@ bool asIndex(const tTJSVariant& key, tjs_int& index) {
 }
 
 // A read's result code as an error: a denied read is a property without a getter.
-void checkRead(tjs_error hr, const tTJSString& name) {
-  if (hr == TJS_E_ACCESSDENYED) throwError(tTJSString(u"property \"") + name + tTJSString(u"\" is write-only"));
-  checkResult(hr, name);
+template <typename Name>
+void checkRead(tjs_error hr, const Name& name) {
+  if (hr == TJS_E_ACCESSDENYED) throwError(tTJSString(u"property \"") + tTJSString(name) + tTJSString(u"\" is write-only"));
+  checkNamed(hr, name);
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ bool FrameRunner::readBare(const NameExpression& name, tjs_uint32 flag, tTJSVari
       if (foundOn) *foundOn = owner;
       return true;
     }
-    if (hr != TJS_E_MEMBERNOTFOUND) checkRead(hr, tTJSString(name.name));
+    if (hr != TJS_E_MEMBERNOTFOUND) checkRead(hr, name.name);
   }
   return false;
 }
@@ -99,7 +100,7 @@ void FrameRunner::writeBare(const NameExpression& name, const tTJSVariant& value
     if (!owner) continue;
     const tjs_error hr = owner->writeMember(TJS_MEMBERMUSTEXIST, name.name.c_str(), &name.hint, &value, owner);
     if (hr >= 0) return;
-    if (hr != TJS_E_MEMBERNOTFOUND) checkResult(hr, tTJSString(name.name));
+    if (hr != TJS_E_MEMBERNOTFOUND) checkNamed(hr, name.name);
   }
   defineMember(name.name, value);
 }
@@ -107,7 +108,7 @@ void FrameRunner::writeBare(const NameExpression& name, const tTJSVariant& value
 void FrameRunner::defineMember(const std::u16string& name, const tTJSVariant& value) {
   iTJSDispatch2* owner = frame_.self ? frame_.self : global();
   if (!owner) throwError(tTJSString(u"no object to hold ") + quoted(name));
-  checkResult(owner->writeMember(TJS_MEMBERENSURE, name.c_str(), nullptr, &value, owner), tTJSString(name));
+  checkNamed(owner->writeMember(TJS_MEMBERENSURE, name.c_str(), nullptr, &value, owner), name);
 }
 
 Place FrameRunner::placeOf(const Expression& target) {
@@ -165,7 +166,7 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
       const tjs_error hr =
           target.object->readMember(flag | TJS_MEMBERMUSTEXIST, place.name->c_str(), place.hint, &value, target.objthis);
       if (hr == TJS_E_MEMBERNOTFOUND) return false;
-      checkRead(hr, tTJSString(*place.name));
+      checkRead(hr, *place.name);
       return true;
     }
     case Place::Kind::Indexed: {
@@ -181,7 +182,7 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
         const MemberTarget target = memberTarget(place.object, u"[]");
         const tjs_error hr = target.object->readIndexed(flag | TJS_MEMBERMUSTEXIST, index, &value, target.objthis);
         if (hr == TJS_E_MEMBERNOTFOUND) return false;
-        checkRead(hr, tTJSString(static_cast<tjs_int>(index)));
+        checkRead(hr, static_cast<tjs_int>(index));
         return true;
       }
       const std::u16string name = keyText(place.key);
@@ -189,7 +190,7 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
       const tjs_error hr = target.object->readMember(flag | TJS_MEMBERMUSTEXIST, name.c_str(), nullptr, &value,
                                                      target.objthis);
       if (hr == TJS_E_MEMBERNOTFOUND) return false;
-      checkRead(hr, tTJSString(name));
+      checkRead(hr, name);
       return true;
     }
   }
@@ -203,22 +204,21 @@ void FrameRunner::store(Place& place, const tTJSVariant& value) {
     case Place::Kind::Bare: writeBare(*place.bare, value); return;
     case Place::Kind::Member: {
       const MemberTarget target = memberTarget(place.object, *place.name);
-      checkResult(target.object->writeMember(TJS_MEMBERENSURE, place.name->c_str(), place.hint, &value, target.objthis),
-                  tTJSString(*place.name));
+      checkNamed(target.object->writeMember(TJS_MEMBERENSURE, place.name->c_str(), place.hint, &value, target.objthis),
+                 *place.name);
       return;
     }
     case Place::Kind::Indexed: {
       tjs_int index = 0;
       if (asIndex(place.key, index)) {
         const MemberTarget target = memberTarget(place.object, u"[]");
-        checkResult(target.object->writeIndexed(TJS_MEMBERENSURE, index, &value, target.objthis),
-                    tTJSString(static_cast<tjs_int>(index)));
+        checkNamed(target.object->writeIndexed(TJS_MEMBERENSURE, index, &value, target.objthis),
+                   static_cast<tjs_int>(index));
         return;
       }
       const std::u16string name = keyText(place.key);
       const MemberTarget target = memberTarget(place.object, name);
-      checkResult(target.object->writeMember(TJS_MEMBERENSURE, name.c_str(), nullptr, &value, target.objthis),
-                  tTJSString(name));
+      checkNamed(target.object->writeMember(TJS_MEMBERENSURE, name.c_str(), nullptr, &value, target.objthis), name);
       return;
     }
   }
