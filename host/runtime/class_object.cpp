@@ -132,7 +132,13 @@ ClassObject* ClassObject::create(const tTJSString& name, ClassObject* superclass
   return new ClassObject(name, superclass);
 }
 
-const MemberTable::Entry* ClassObject::findMember(std::u16string_view name, tjs_uint32* hint) const {
+const MemberTable::Entry* ClassObject::findMember(std::u16string_view name) const {
+  for (const ClassObject* cls = this; cls; cls = cls->superclass())
+    if (const MemberTable::Entry* entry = cls->members_.find(name)) return entry;
+  return nullptr;
+}
+
+const MemberTable::Entry* ClassObject::findMember(const tjs_char* name, tjs_uint32* hint) const {
   for (const ClassObject* cls = this; cls; cls = cls->superclass())
     if (const MemberTable::Entry* entry = cls->members_.find(name, hint)) return entry;
   return nullptr;

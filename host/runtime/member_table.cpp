@@ -21,10 +21,22 @@ MemberTable::Entry* MemberTable::find(std::u16string_view name, tjs_uint32* hint
   return const_cast<Entry*>(std::as_const(*this).find(name, hint));
 }
 
+const MemberTable::Entry* MemberTable::find(const tjs_char* name, tjs_uint32* hint) const {
+  if (hint) {
+    const std::size_t slot = *hint - std::size_t{1};
+    if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.c_str() == name) return slots_[slot];
+  }
+  return find(std::u16string_view(name), hint);
+}
+
+MemberTable::Entry* MemberTable::find(const tjs_char* name, tjs_uint32* hint) {
+  return const_cast<Entry*>(std::as_const(*this).find(name, hint));
+}
+
 MemberTable::Entry& MemberTable::ensure(std::u16string_view name, tjs_uint32* hint) {
   if (Entry* existing = find(name, hint)) return *existing;
   const auto slot = static_cast<std::uint32_t>(slots_.size());
-  entries_.push_back(Entry{tTJSString(name), 0, tTJSVariant(), slot});
+  entries_.push_back(Entry{tTJSString::interned(name), 0, tTJSVariant(), slot});
   auto last = std::prev(entries_.end());
   index_.emplace(last->name.view(), last);
   slots_.push_back(&*last);

@@ -3,7 +3,7 @@
 // Lookups may bring a hint cell (the dispatch interface's `hint`, one per access site in a
 // script): it remembers the slot the name was last found in, and the next lookup tries that
 // slot first, checking the name, before it hashes. A cell shared between tables only costs the
-// check.
+// check. Entry names are interned, so the check is mostly a pointer comparison.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,10 @@ class MemberTable {
   // `hint` may be null; otherwise it is read and updated.
   Entry* find(std::u16string_view name, tjs_uint32* hint = nullptr);
   const Entry* find(std::u16string_view name, tjs_uint32* hint = nullptr) const;
+  // The same; an interned name (tTJSString::interned) is recognised in its hinted slot by its
+  // pointer alone.
+  Entry* find(const tjs_char* name, tjs_uint32* hint);
+  const Entry* find(const tjs_char* name, tjs_uint32* hint) const;
   // Existing entry or a new void one at the end.
   Entry& ensure(std::u16string_view name, tjs_uint32* hint = nullptr);
   void set(std::u16string_view name, const tTJSVariant& value, tjs_uint32 flags = 0);

@@ -133,7 +133,7 @@ tTJSVariant& tTJSVariant::operator=(tTVInteger value) noexcept { return *this = 
 
 tTJSVariant& tTJSVariant::operator=(tTVReal value) noexcept { return *this = tTJSVariant(value); }
 
-tTVInteger tTJSVariant::AsInteger() const {
+tTVInteger tTJSVariant::convertToInteger() const {
   switch (type_) {
     case tvtVoid:
       return 0;
@@ -201,7 +201,7 @@ tTJSString tTJSVariant::AsString() const {
   return tTJSString();
 }
 
-bool tTJSVariant::AsBool() const {
+bool tTJSVariant::convertToBool() const {
   switch (type_) {
     case tvtVoid:
       return false;

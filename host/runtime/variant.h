@@ -66,10 +66,11 @@ class tTJSVariant {
 
   // Conversions as the script language does them; objects and octets do not convert to numbers
   // (ScriptError).
-  tTVInteger AsInteger() const;
+  tTVInteger AsInteger() const { return type_ == tvtInteger ? storage_.integer : convertToInteger(); }
   tTVReal AsReal() const;
   tTJSString AsString() const;  // void "", integer decimal, real "%.15g"
-  bool AsBool() const;          // string: its integer value is non-zero
+  // string: its integer value is non-zero
+  bool AsBool() const { return type_ == tvtInteger ? storage_.integer != 0 : convertToBool(); }
   // Integer for integer-like text, real for real text; void gives integer 0.
   tTJSVariant AsNumber() const;
 
@@ -110,6 +111,8 @@ class tTJSVariant {
   };
   // Objects, strings and octets hold references; void and numbers do not.
   bool holdsReference() const { return type_ == tvtObject || type_ == tvtString || type_ == tvtOctet; }
+  tTVInteger convertToInteger() const;
+  bool convertToBool() const;
   void addReference() noexcept;
   void release() noexcept;
   tTJSVariant& assignCounted(const tTJSVariant& other) noexcept;

@@ -250,6 +250,20 @@ tTJSVariant FrameRunner::evaluateUnary(const UnaryExpression& unary) {
 }
 
 tTJSVariant FrameRunner::evaluateAssign(const AssignExpression& assign) {
+  // Plain stores to names need no place: finding a name has no effects to order.
+  if (assign.compound == CompoundOperator::None && assign.target->kind == ExpressionKind::Name) {
+    if (const LocalVariable* local = plainLocal(*assign.target)) {
+      tTJSVariant& slot = frame_.slots[static_cast<std::size_t>(local->slot)];
+      slot = evaluate(*assign.value);
+      return slot;
+    }
+    const auto& name = static_cast<const NameExpression&>(*assign.target);
+    if (name.binding.kind == BindingKind::Member) {
+      tTJSVariant value = evaluate(*assign.value);
+      writeBare(name, value);
+      return value;
+    }
+  }
   Place place = placeOf(*assign.target);
   tTJSVariant value;
   switch (assign.compound) {
@@ -308,7 +322,7 @@ tTJSVariant FrameRunner::evaluateCall(const CallExpression& call) {
         return result;
       }
       const MemberTarget target = memberTarget(object, member.name);
-      checkCall(target.object->invokeMember(0, member.name.c_str(), &member.hint, &result, count,
+      checkCall(target.object->invokeMember(0, member.symbol.c_str(), &member.hint, &result, count,
                                             arguments.pointers(), target.objthis),
                 member.name);
       return result;
@@ -412,7 +426,7 @@ tTJSVariant FrameRunner::arrayLiteral(const ArrayLiteralExpression& literal) {
 tTJSVariant FrameRunner::dictionaryLiteral(const DictionaryLiteralExpression& literal) {
   ObjectRef<DictionaryObject> dictionary = ObjectRef<DictionaryObject>::adopt(DictionaryObject::create());
   for (const auto& [keyExpression, valueExpression] : literal.entries) {
-    const std::u16string key = keyText(evaluate(*keyExpression));
+    const tTJSString key = keyText(evaluate(*keyExpression));
     const tTJSVariant value = evaluate(*valueExpression);
     checkNamed(dictionary->writeMember(TJS_MEMBERENSURE, key.c_str(), nullptr, &value, dictionary.get()), key);
   }

@@ -53,6 +53,7 @@ struct Place {
   const NameExpression* bare = nullptr;
   tTJSVariant object;                       // Member, Indexed: the value the member belongs to
   const std::u16string* name = nullptr;     // Member
+  const tjs_char* symbol = nullptr;         // Member: the name interned
   std::uint32_t* hint = nullptr;            // Member
   tTJSVariant key;                          // Indexed
 };
@@ -134,6 +135,6 @@ struct MemberTarget {
 };
 MemberTarget memberTarget(const tTJSVariant& value, std::u16string_view name);
 // The member name an index value stands for; ScriptError for objects.
-std::u16string keyText(const tTJSVariant& key);
+tTJSString keyText(const tTJSVariant& key);
 
 }  // namespace host::script

@@ -55,9 +55,9 @@ MemberTarget memberTarget(const tTJSVariant& value, std::u16string_view name) {
   return {closure.Object, closure.ObjThis ? closure.ObjThis : closure.Object};
 }
 
-std::u16string keyText(const tTJSVariant& key) {
+tTJSString keyText(const tTJSVariant& key) {
   if (key.Type() == tvtObject) throwError(tTJSString(u"an object cannot be used as a member name"));
-  return std::u16string(key.AsString().view());
+  return key.AsString();  // a string key shares its text
 }
 
 iTJSDispatch2* FrameRunner::global() const { return Engine::instance().globalObject(); }
@@ -80,7 +80,7 @@ bool FrameRunner::readBare(const NameExpression& name, tjs_uint32 flag, tTJSVari
                            iTJSDispatch2** foundOn) {
   for (iTJSDispatch2* owner : bareOwners()) {
     if (!owner) continue;
-    const tjs_error hr = owner->readMember(flag | TJS_MEMBERMUSTEXIST, name.name.c_str(), &name.hint, &result, owner);
+    const tjs_error hr = owner->readMember(flag | TJS_MEMBERMUSTEXIST, name.symbol.c_str(), &name.hint, &result, owner);
     if (hr >= 0) {
       if (foundOn) *foundOn = owner;
       return true;
@@ -98,7 +98,7 @@ std::array<iTJSDispatch2*, 2> FrameRunner::bareOwners() const {
 void FrameRunner::writeBare(const NameExpression& name, const tTJSVariant& value) {
   for (iTJSDispatch2* owner : bareOwners()) {
     if (!owner) continue;
-    const tjs_error hr = owner->writeMember(TJS_MEMBERMUSTEXIST, name.name.c_str(), &name.hint, &value, owner);
+    const tjs_error hr = owner->writeMember(TJS_MEMBERMUSTEXIST, name.symbol.c_str(), &name.hint, &value, owner);
     if (hr >= 0) return;
     if (hr != TJS_E_MEMBERNOTFOUND) checkNamed(hr, name.name);
   }
@@ -132,6 +132,7 @@ Place FrameRunner::placeOf(const Expression& target) {
       place.kind = Place::Kind::Member;
       place.object = evaluate(*member.object);
       place.name = &member.name;
+      place.symbol = member.symbol.c_str();
       place.hint = &member.hint;
       return place;
     }
@@ -164,7 +165,7 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
       if (place.object.Type() != tvtObject && readPrimitiveMember(place.object, *place.name, value)) return true;
       const MemberTarget target = memberTarget(place.object, *place.name);  // throws for other non-objects
       const tjs_error hr =
-          target.object->readMember(flag | TJS_MEMBERMUSTEXIST, place.name->c_str(), place.hint, &value, target.objthis);
+          target.object->readMember(flag | TJS_MEMBERMUSTEXIST, place.symbol, place.hint, &value, target.objthis);
       if (hr == TJS_E_MEMBERNOTFOUND) return false;
       checkRead(hr, *place.name);
       return true;
@@ -174,9 +175,9 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
       const bool byNumber = asIndex(place.key, index);
       if (place.object.Type() != tvtObject) {
         if (byNumber && readPrimitiveIndex(place.object, index, value)) return true;
-        const std::u16string name = keyText(place.key);
-        if (readPrimitiveMember(place.object, name, value)) return true;
-        memberTarget(place.object, name);  // throws: the value has no members
+        const tTJSString name = keyText(place.key);
+        if (readPrimitiveMember(place.object, name.view(), value)) return true;
+        memberTarget(place.object, name.view());  // throws: the value has no members
       }
       if (byNumber) {
         const MemberTarget target = memberTarget(place.object, u"[]");
@@ -185,8 +186,8 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
         checkRead(hr, static_cast<tjs_int>(index));
         return true;
       }
-      const std::u16string name = keyText(place.key);
-      const MemberTarget target = memberTarget(place.object, name);
+      const tTJSString name = keyText(place.key);
+      const MemberTarget target = memberTarget(place.object, name.view());
       const tjs_error hr = target.object->readMember(flag | TJS_MEMBERMUSTEXIST, name.c_str(), nullptr, &value,
                                                      target.objthis);
       if (hr == TJS_E_MEMBERNOTFOUND) return false;
@@ -204,7 +205,7 @@ void FrameRunner::store(Place& place, const tTJSVariant& value) {
     case Place::Kind::Bare: writeBare(*place.bare, value); return;
     case Place::Kind::Member: {
       const MemberTarget target = memberTarget(place.object, *place.name);
-      checkNamed(target.object->writeMember(TJS_MEMBERENSURE, place.name->c_str(), place.hint, &value, target.objthis),
+      checkNamed(target.object->writeMember(TJS_MEMBERENSURE, place.symbol, place.hint, &value, target.objthis),
                  *place.name);
       return;
     }
@@ -216,8 +217,8 @@ void FrameRunner::store(Place& place, const tTJSVariant& value) {
                    static_cast<tjs_int>(index));
         return;
       }
-      const std::u16string name = keyText(place.key);
-      const MemberTarget target = memberTarget(place.object, name);
+      const tTJSString name = keyText(place.key);
+      const MemberTarget target = memberTarget(place.object, name.view());
       checkNamed(target.object->writeMember(TJS_MEMBERENSURE, name.c_str(), nullptr, &value, target.objthis), name);
       return;
     }
@@ -234,7 +235,7 @@ bool FrameRunner::remove(Place& place) {
       name = tTJSString(place.bare->name);
       for (iTJSDispatch2* owner : bareOwners()) {
         if (!owner) continue;
-        hr = owner->removeMember(0, place.bare->name.c_str(), &place.bare->hint, owner);
+        hr = owner->removeMember(0, place.bare->symbol.c_str(), &place.bare->hint, owner);
         if (hr != TJS_E_MEMBERNOTFOUND) break;
       }
       break;
@@ -242,7 +243,7 @@ bool FrameRunner::remove(Place& place) {
     case Place::Kind::Member: {
       name = tTJSString(*place.name);
       const MemberTarget target = memberTarget(place.object, *place.name);
-      hr = target.object->removeMember(0, place.name->c_str(), place.hint, target.objthis);
+      hr = target.object->removeMember(0, place.symbol, place.hint, target.objthis);
       break;
     }
     case Place::Kind::Indexed: {
@@ -252,9 +253,9 @@ bool FrameRunner::remove(Place& place) {
         const MemberTarget target = memberTarget(place.object, u"[]");
         hr = target.object->removeMemberByNum(0, index, target.objthis);
       } else {
-        const std::u16string text = keyText(place.key);
-        name = tTJSString(text);
-        const MemberTarget target = memberTarget(place.object, text);
+        const tTJSString text = keyText(place.key);
+        name = text;
+        const MemberTarget target = memberTarget(place.object, text.view());
         hr = target.object->removeMember(0, text.c_str(), nullptr, target.objthis);
       }
       break;
