@@ -35,6 +35,12 @@ MemberTable::Entry* MemberTable::find(const tjs_char* name, tjs_uint32* hint) {
 
 MemberTable::Entry& MemberTable::ensure(std::u16string_view name, tjs_uint32* hint) {
   if (Entry* existing = find(name, hint)) return *existing;
+  if (slots_.empty()) {
+    // Most tables stay small (dictionaries of a few keys, instances of a few members): one
+    // allocation each instead of growing through every small size.
+    slots_.reserve(8);
+    index_.reserve(8);
+  }
   const auto slot = static_cast<std::uint32_t>(slots_.size());
   entries_.push_back(Entry{tTJSString::interned(name), 0, tTJSVariant(), slot});
   auto last = std::prev(entries_.end());

@@ -137,7 +137,8 @@ tTJSVariant FrameRunner::evaluate(const Expression& expression) {
   if (expression.kind == ExpressionKind::Constant) return static_cast<const ConstantExpression&>(expression).value;
   if (const LocalVariable* local = plainLocal(expression)) return frame_.slots[static_cast<std::size_t>(local->slot)];
   try {
-    checkStackDepth();  // long operator chains nest as deeply as calls do
+    // Long operator chains nest as deeply as calls do; a name nests nothing.
+    if (expression.kind != ExpressionKind::Name) checkStackDepth();
     return evaluateNode(expression);
   } catch (...) {
     noteErrorSite(frame_.function.fileName, expression.position);

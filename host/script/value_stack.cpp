@@ -15,7 +15,7 @@ ValueStack& ValueStack::current() {
   return stack;
 }
 
-tTJSVariant* ValueStack::push(std::size_t count) {
+tTJSVariant* ValueStack::pushOnNewBlock(std::size_t count) {
   if (blocks_.empty()) blocks_.push_back(Block{std::make_unique<tTJSVariant[]>(kBlockValues), kBlockValues, 0});
   Block* block = &blocks_[block_];
   if (block->size - block->used < count) {
@@ -34,7 +34,7 @@ tTJSVariant* ValueStack::push(std::size_t count) {
   return values;
 }
 
-void ValueStack::popTo(Mark mark) noexcept {
+void ValueStack::popBlocks(Mark mark) noexcept {
   // Indexed afresh after every release: a finalizer's pushes may grow blocks_.
   for (;;) {
     const std::size_t floor = block_ == mark.block ? mark.used : 0;

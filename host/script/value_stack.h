@@ -22,10 +22,26 @@ class ValueStack {
   };
   Mark mark() const { return {block_, blocks_.empty() ? 0 : blocks_[block_].used}; }
   // `count` void values, contiguous; they are released by popTo(a mark taken before).
-  tTJSVariant* push(std::size_t count);
+  tTJSVariant* push(std::size_t count) {
+    if (!blocks_.empty()) {
+      Block& block = blocks_[block_];
+      if (block.size - block.used >= count) {
+        tTJSVariant* values = block.values.get() + block.used;
+        block.used += count;
+        return values;
+      }
+    }
+    return pushOnNewBlock(count);
+  }
   // Releases every value pushed after `mark`, the newest first. A finalizer that runs meanwhile
   // may push and pop again: the values above the one being released are void by then.
-  void popTo(Mark mark) noexcept;
+  void popTo(Mark mark) noexcept {
+    if (block_ != mark.block) return popBlocks(mark);
+    while (blocks_[block_].used > mark.used) {
+      Block& block = blocks_[block_];
+      tTJSVariant doomed = std::move(block.values[--block.used]);
+    }
+  }
 
  private:
   struct Block {
@@ -33,6 +49,9 @@ class ValueStack {
     std::size_t size = 0;
     std::size_t used = 0;
   };
+  tTJSVariant* pushOnNewBlock(std::size_t count);
+  void popBlocks(Mark mark) noexcept;
+
   std::vector<Block> blocks_;
   std::size_t block_ = 0;
 };
