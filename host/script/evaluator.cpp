@@ -55,7 +55,7 @@ void runFunction(const FunctionInfo& function, ScriptFunction* callee, iTJSDispa
     (parameter.local->captured ? *frame.cells[slot] : frame.slots[slot]) = std::move(value);
   }
   runner.executeAll(function.body);
-  if (result) *result = frame.returnValue;
+  if (result) *result = std::move(frame.returnValue);
 }
 
 void runScriptBody(const FunctionInfo& body, iTJSDispatch2* self, tTJSVariant* completion) {
