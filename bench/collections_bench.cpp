@@ -13,7 +13,7 @@
 #include "host/runtime/builtin_classes.h"
 #include "host/runtime/engine.h"
 #include "host/runtime/function_object.h"
-#include "bench/script_host.h"
+#include "script_host.h"
 
 namespace {
 

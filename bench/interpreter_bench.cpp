@@ -17,7 +17,7 @@
 
 #include "host/script/evaluator.h"
 #include "host/script/parser.h"
-#include "bench/script_host.h"
+#include "script_host.h"
 #include "timestamp/julian_date.h"
 #include "timestamp/lunisolar.h"
 #include "timestamp/sun_moon.h"
