@@ -8,34 +8,14 @@
 // the methods that change it.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <random>
-#include <string>
 
 #include "host/runtime/builtin_classes.h"
 #include "host/runtime/engine.h"
 #include "host/runtime/function_object.h"
-#include "host/runtime/plugin_loader.h"
-#include "host/script/interpreter.h"
+#include "script_host.h"
 
 namespace {
-
-std::string pluginPath() {
-  if (const char* path = std::getenv("VORNEX_PLUGIN")) return path;
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "libvornex.so").string();
-}
-
-// The host with the plug-in linked, for the whole process; the trace lines go nowhere.
-host::script::Interpreter& scriptHost() {
-  static host::script::Interpreter* interpreter = [] {
-    auto* made = new host::script::Interpreter();
-    host::Engine::instance().setLogSink([](const tTJSString&) {});
-    host::PluginManager::instance().link(pluginPath());
-    return made;
-  }();
-  return *interpreter;
-}
 
 // A script array owned by the benchmark.
 class ScriptArray {

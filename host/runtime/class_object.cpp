@@ -53,11 +53,12 @@ tjs_error writeClassProperty(const tTJSVariant& stored, tjs_uint32 flag, const t
 // A write to an object with its own members and a class chain it inherits from: own members
 // take the value, inherited properties run their setter, anything else becomes an own member.
 tjs_error writeOwnOrInherited(MemberTable& own, const ClassObject* inheritedFrom, tjs_uint32 flag,
-                              const tjs_char* membername, const tTJSVariant* param, iTJSDispatch2* self) {
+                              const tjs_char* membername, tjs_uint32* hint, const tTJSVariant* param,
+                              iTJSDispatch2* self) {
   if (!membername) return TJS_E_NOTIMPL;
   if (!param) return TJS_E_INVALIDPARAM;
-  if (MemberTable::Entry* entry = own.find(membername)) return writeStoredValue(*entry, flag, *param, self);
-  if (const MemberTable::Entry* inherited = inheritedFrom ? inheritedFrom->findMember(membername) : nullptr) {
+  if (MemberTable::Entry* entry = own.find(membername, hint)) return writeStoredValue(*entry, flag, *param, self);
+  if (const MemberTable::Entry* inherited = inheritedFrom ? inheritedFrom->findMember(membername, hint) : nullptr) {
     tjs_error hr = writeClassProperty(inherited->value, flag, param, self);
     if (hr != TJS_E_NOTIMPL) return hr;
   }
@@ -137,6 +138,12 @@ const MemberTable::Entry* ClassObject::findMember(std::u16string_view name) cons
   return nullptr;
 }
 
+const MemberTable::Entry* ClassObject::findMember(const tjs_char* name, tjs_uint32* hint) const {
+  for (const ClassObject* cls = this; cls; cls = cls->superclass())
+    if (const MemberTable::Entry* entry = cls->members_.find(name, hint)) return entry;
+  return nullptr;
+}
+
 bool ClassObject::isOrExtends(std::u16string_view className) const {
   for (const ClassObject* cls = this; cls; cls = cls->superclass())
     if (cls->name_.view() == className) return true;
@@ -183,18 +190,18 @@ tjs_error ClassObject::invokeMember(tjs_uint32 flag, const tjs_char* membername,
   return invokeByReading(this, flag, membername, hint, result, numparams, param, objthis);
 }
 
-tjs_error ClassObject::readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32*, tTJSVariant* result,
-                                  iTJSDispatch2* objthis) {
+tjs_error ClassObject::readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
+                                  tTJSVariant* result, iTJSDispatch2* objthis) {
   if (!membername) return TJS_E_NOTIMPL;
-  const MemberTable::Entry* entry = findMember(membername);
+  const MemberTable::Entry* entry = findMember(membername, hint);
   if (!entry) return missingMember(flag, result);
   return readStoredValue(entry->value, flag, result, objthis ? objthis : this);
 }
 
-tjs_error ClassObject::writeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32*,
+tjs_error ClassObject::writeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                                    const tTJSVariant* param, iTJSDispatch2* objthis) {
   if (!isValid()) return TJS_E_INVALIDOBJECT;
-  return writeOwnOrInherited(members_, superclass(), flag, membername, param, objthis ? objthis : this);
+  return writeOwnOrInherited(members_, superclass(), flag, membername, hint, param, objthis ? objthis : this);
 }
 
 tjs_error ClassObject::removeMember(tjs_uint32, const tjs_char* membername, tjs_uint32*, iTJSDispatch2*) {
@@ -243,22 +250,22 @@ tjs_error InstanceObject::invokeMember(tjs_uint32 flag, const tjs_char* memberna
   return invokeByReading(this, flag, membername, hint, result, numparams, param, objthis);
 }
 
-tjs_error InstanceObject::readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32*,
+tjs_error InstanceObject::readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                                      tTJSVariant* result, iTJSDispatch2* objthis) {
   if (!membername) return TJS_E_NOTIMPL;
   if (!isValid()) return TJS_E_INVALIDOBJECT;
   iTJSDispatch2* self = objthis ? objthis : this;
-  if (const MemberTable::Entry* entry = members_.find(membername))
+  if (const MemberTable::Entry* entry = members_.find(membername, hint))
     return readStoredValue(entry->value, flag, result, self);
-  if (const MemberTable::Entry* inherited = class_ ? class_->findMember(membername) : nullptr)
+  if (const MemberTable::Entry* inherited = class_ ? class_->findMember(membername, hint) : nullptr)
     return readClassMember(inherited->value, flag, result, self);
   return missingMember(flag, result);
 }
 
-tjs_error InstanceObject::writeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32*,
+tjs_error InstanceObject::writeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                                       const tTJSVariant* param, iTJSDispatch2* objthis) {
   if (!isValid()) return TJS_E_INVALIDOBJECT;
-  return writeOwnOrInherited(members_, class_.get(), flag, membername, param, objthis ? objthis : this);
+  return writeOwnOrInherited(members_, class_.get(), flag, membername, hint, param, objthis ? objthis : this);
 }
 
 tjs_error InstanceObject::removeMember(tjs_uint32, const tjs_char* membername, tjs_uint32*, iTJSDispatch2*) {

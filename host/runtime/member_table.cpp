@@ -2,24 +2,64 @@
 // which never move.
 #include "host/runtime/member_table.h"
 
+#include <utility>
+
 namespace host {
 
-MemberTable::Entry* MemberTable::find(std::u16string_view name) {
+const MemberTable::Entry* MemberTable::find(std::u16string_view name, tjs_uint32* hint) const {
+  if (hint) {
+    const std::size_t slot = *hint - std::size_t{1};  // a zero hint wraps past every slot
+    if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.view() == name) return slots_[slot];
+  }
   auto found = index_.find(name);
-  return found == index_.end() ? nullptr : &*found->second;
+  if (found == index_.end()) return nullptr;
+  if (hint) *hint = found->second->slot + 1;
+  return &*found->second;
 }
 
-const MemberTable::Entry* MemberTable::find(std::u16string_view name) const {
-  auto found = index_.find(name);
-  return found == index_.end() ? nullptr : &*found->second;
+MemberTable::Entry* MemberTable::find(std::u16string_view name, tjs_uint32* hint) {
+  return const_cast<Entry*>(std::as_const(*this).find(name, hint));
 }
 
-MemberTable::Entry& MemberTable::ensure(std::u16string_view name) {
-  if (Entry* existing = find(name)) return *existing;
-  entries_.push_back(Entry{tTJSString(name), 0, tTJSVariant()});
+const MemberTable::Entry* MemberTable::find(const tjs_char* name, tjs_uint32* hint) const {
+  if (hint) {
+    const std::size_t slot = *hint - std::size_t{1};
+    if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.c_str() == name) return slots_[slot];
+  }
+  return find(std::u16string_view(name), hint);
+}
+
+MemberTable::Entry* MemberTable::find(const tjs_char* name, tjs_uint32* hint) {
+  return const_cast<Entry*>(std::as_const(*this).find(name, hint));
+}
+
+MemberTable::Entry& MemberTable::ensure(std::u16string_view name, tjs_uint32* hint) {
+  if (Entry* existing = find(name, hint)) return *existing;
+  if (slots_.empty()) {
+    // Most tables stay small (dictionaries of a few keys, instances of a few members): one
+    // allocation each instead of growing through every small size.
+    slots_.reserve(8);
+    index_.reserve(8);
+  }
+  const auto slot = static_cast<std::uint32_t>(slots_.size());
+  entries_.push_back(Entry{tTJSString::interned(name), 0, tTJSVariant(), slot});
   auto last = std::prev(entries_.end());
   index_.emplace(last->name.view(), last);
+  slots_.push_back(&*last);
+  if (hint) *hint = slot + 1;
   return *last;
+}
+
+void MemberTable::forgetSlot(std::uint32_t slot) {
+  slots_[slot] = nullptr;
+  // Renumber when holes outweigh entries; stale hints then just miss once.
+  if (++holes_ <= 16 || holes_ <= entries_.size()) return;
+  slots_.clear();
+  holes_ = 0;
+  for (Entry& entry : entries_) {
+    entry.slot = static_cast<std::uint32_t>(slots_.size());
+    slots_.push_back(&entry);
+  }
 }
 
 void MemberTable::set(std::u16string_view name, const tTJSVariant& value, tjs_uint32 flags) {
@@ -35,7 +75,9 @@ bool MemberTable::remove(std::u16string_view name) {
   index_.erase(found);
   // Move the value out before erasing: releasing it may run code that uses this table.
   tTJSVariant doomed = std::move(position->value);
+  const std::uint32_t slot = position->slot;
   entries_.erase(position);
+  forgetSlot(slot);
   return true;
 }
 
@@ -44,6 +86,8 @@ void MemberTable::clear() {
   std::list<Entry> doomed;
   doomed.swap(entries_);
   index_.clear();
+  slots_.clear();
+  holes_ = 0;
 }
 
 std::vector<MemberTable::Entry> MemberTable::snapshot() const { return {entries_.begin(), entries_.end()}; }

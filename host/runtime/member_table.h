@@ -1,6 +1,12 @@
 // Named members of an object, kept in insertion order, with their flags.
+//
+// Lookups may bring a hint cell (the dispatch interface's `hint`, one per access site in a
+// script): it remembers the slot the name was last found in, and the next lookup tries that
+// slot first, checking the name, before it hashes. A cell shared between tables only costs the
+// check. Entry names are interned, so the check is mostly a pointer comparison.
 #pragma once
 
+#include <cstdint>
 #include <list>
 #include <string_view>
 #include <unordered_map>
@@ -16,12 +22,18 @@ class MemberTable {
     tTJSString name;
     tjs_uint32 flags = 0;
     tTJSVariant value;
+    std::uint32_t slot = 0;  // its place in slots_
   };
 
-  Entry* find(std::u16string_view name);
-  const Entry* find(std::u16string_view name) const;
+  // `hint` may be null; otherwise it is read and updated.
+  Entry* find(std::u16string_view name, tjs_uint32* hint = nullptr);
+  const Entry* find(std::u16string_view name, tjs_uint32* hint = nullptr) const;
+  // The same; an interned name (tTJSString::interned) is recognised in its hinted slot by its
+  // pointer alone.
+  Entry* find(const tjs_char* name, tjs_uint32* hint);
+  const Entry* find(const tjs_char* name, tjs_uint32* hint) const;
   // Existing entry or a new void one at the end.
-  Entry& ensure(std::u16string_view name);
+  Entry& ensure(std::u16string_view name, tjs_uint32* hint = nullptr);
   void set(std::u16string_view name, const tTJSVariant& value, tjs_uint32 flags = 0);
   bool remove(std::u16string_view name);
   void clear();
@@ -40,8 +52,13 @@ class MemberTable {
     using is_transparent = void;
     std::size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>()(text); }
   };
+  void forgetSlot(std::uint32_t slot);
+
   std::list<Entry> entries_;
   std::unordered_map<std::u16string_view, std::list<Entry>::iterator, Hash, std::equal_to<>> index_;
+  // Entries by slot (a hint holds slot + 1); removed ones leave a null until the next renumbering.
+  std::vector<Entry*> slots_;
+  std::size_t holes_ = 0;
 };
 
 }  // namespace host

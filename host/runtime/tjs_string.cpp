@@ -1,6 +1,8 @@
 // Text blocks, string handles and UTF-8 conversion.
 #include "host/runtime/tjs_string.h"
 
+#include <unordered_map>
+
 #include "host/runtime/live_counts.h"
 #include "host/runtime/narrow_text.h"
 #include "host/runtime/number_text.h"
@@ -12,8 +14,33 @@ tTJSVariantString::~tTJSVariantString() { --host::liveCounts().strings; }
 
 tTJSVariantString* tTJSVariantString::create(std::u16string_view text) { return new tTJSVariantString(text); }
 
+namespace {
+
+// Interned blocks by their text. The table holds no references: a block leaves it when its last
+// handle goes. Never destroyed, since blocks may outlive static destruction.
+using InternTable = std::unordered_map<std::u16string_view, tTJSVariantString*>;
+InternTable& internTable() {
+  static auto* table = new InternTable();
+  return *table;
+}
+
+}  // namespace
+
 void tTJSVariantString::Release() {
-  if (--references_ == 0) delete this;
+  if (--references_ != 0) return;
+  if (interned_) internTable().erase(view());
+  delete this;
+}
+
+tTJSString tTJSString::interned(std::u16string_view text) {
+  if (text.empty()) return tTJSString();
+  InternTable& table = internTable();
+  if (auto found = table.find(text); found != table.end()) return tTJSString(found->second);
+  tTJSString handle;
+  handle.block_ = tTJSVariantString::create(text);
+  handle.block_->interned_ = true;
+  table.emplace(handle.block_->view(), handle.block_);
+  return handle;
 }
 
 tTJSString::tTJSString(const tTJSString& other) noexcept : block_(other.block_) {

@@ -30,6 +30,7 @@ class tTJSVariantString {
 
   std::u16string text_;
   tjs_uint references_ = 1;
+  bool interned_ = false;  // listed in the table of interned names while alive
 };
 
 // Handle to a text block; null means the empty string, so empty strings allocate nothing.
@@ -50,6 +51,9 @@ class tTJSString {
   tTJSString& operator=(tTJSString&& other) noexcept;
 
   static tTJSString fromUtf8(std::string_view utf8);
+  // The one block holding `text` among interned names, as long as any handle keeps it: member
+  // names made this way by the parser and by member tables are the same pointer.
+  static tTJSString interned(std::u16string_view text);
   std::string toUtf8() const;
 
   const tjs_char* c_str() const { return block_ ? block_->c_str() : u""; }

@@ -37,12 +37,6 @@ tTVInteger wrappingAdd(tTVInteger a, tTVInteger b) {
 
 }  // namespace
 
-tTJSVariant::tTJSVariant(const tTJSVariant& other) noexcept { copyFrom(other); }
-
-tTJSVariant::tTJSVariant(tTJSVariant&& other) noexcept : storage_(other.storage_), type_(other.type_) {
-  other.type_ = tvtVoid;
-}
-
 tTJSVariant::tTJSVariant(iTJSDispatch2* object, iTJSDispatch2* context) noexcept : type_(tvtObject) {
   storage_.object = {object, context};
   if (object) object->AddRef();
@@ -63,9 +57,7 @@ tTJSVariant::tTJSVariant(const tjs_uint8* data, tjs_uint length) : type_(tvtOcte
   storage_.octet = tTJSVariantOctet::create(data, length);
 }
 
-void tTJSVariant::copyFrom(const tTJSVariant& other) noexcept {
-  storage_ = other.storage_;
-  type_ = other.type_;
+void tTJSVariant::addReference() noexcept {
   switch (type_) {
     case tvtObject:
       if (storage_.object.Object) storage_.object.Object->AddRef();
@@ -82,7 +74,7 @@ void tTJSVariant::copyFrom(const tTJSVariant& other) noexcept {
   }
 }
 
-void tTJSVariant::Clear() noexcept {
+void tTJSVariant::release() noexcept {
   // Detach first: releasing may run finalizers that look at this variant again.
   Storage old = storage_;
   tTJSVariantType oldType = type_;
@@ -104,7 +96,7 @@ void tTJSVariant::Clear() noexcept {
   }
 }
 
-tTJSVariant& tTJSVariant::operator=(const tTJSVariant& other) noexcept {
+tTJSVariant& tTJSVariant::assignCounted(const tTJSVariant& other) noexcept {
   if (this != &other) {
     tTJSVariant copy(other);
     *this = std::move(copy);
@@ -112,7 +104,7 @@ tTJSVariant& tTJSVariant::operator=(const tTJSVariant& other) noexcept {
   return *this;
 }
 
-tTJSVariant& tTJSVariant::operator=(tTJSVariant&& other) noexcept {
+tTJSVariant& tTJSVariant::assignCounted(tTJSVariant&& other) noexcept {
   if (this != &other) {
     // The old value is released last: its finalizer may free the storage this variant lives in.
     tTJSVariant old;
@@ -141,7 +133,7 @@ tTJSVariant& tTJSVariant::operator=(tTVInteger value) noexcept { return *this = 
 
 tTJSVariant& tTJSVariant::operator=(tTVReal value) noexcept { return *this = tTJSVariant(value); }
 
-tTVInteger tTJSVariant::AsInteger() const {
+tTVInteger tTJSVariant::convertToInteger() const {
   switch (type_) {
     case tvtVoid:
       return 0;
@@ -209,7 +201,7 @@ tTJSString tTJSVariant::AsString() const {
   return tTJSString();
 }
 
-bool tTJSVariant::AsBool() const {
+bool tTJSVariant::convertToBool() const {
   switch (type_) {
     case tvtVoid:
       return false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <utility>
 
 #include "abi/dispatch.h"
 #include "host/runtime/octet.h"
@@ -10,8 +11,10 @@
 class tTJSVariant {
  public:
   tTJSVariant() noexcept { storage_.integer = 0; }
-  tTJSVariant(const tTJSVariant& other) noexcept;
-  tTJSVariant(tTJSVariant&& other) noexcept;
+  tTJSVariant(const tTJSVariant& other) noexcept : storage_(other.storage_), type_(other.type_) {
+    if (holdsReference()) addReference();
+  }
+  tTJSVariant(tTJSVariant&& other) noexcept : storage_(other.storage_), type_(other.type_) { other.type_ = tvtVoid; }
   // Objects: the variant takes its own references (to both the object and the context).
   tTJSVariant(iTJSDispatch2* object) noexcept : tTJSVariant(object, nullptr) {}
   tTJSVariant(iTJSDispatch2* object, iTJSDispatch2* context) noexcept;
@@ -25,8 +28,21 @@ class tTJSVariant {
   tTJSVariant(tTVReal value) noexcept : type_(tvtReal) { storage_.real = value; }
   ~tTJSVariant() { Clear(); }
 
-  tTJSVariant& operator=(const tTJSVariant& other) noexcept;
-  tTJSVariant& operator=(tTJSVariant&& other) noexcept;
+  // Values without references (void, numbers) are copied inline; the rest out of line.
+  tTJSVariant& operator=(const tTJSVariant& other) noexcept {
+    if (holdsReference() || other.holdsReference()) return assignCounted(other);
+    storage_ = other.storage_;
+    type_ = other.type_;
+    return *this;
+  }
+  tTJSVariant& operator=(tTJSVariant&& other) noexcept {
+    if (holdsReference()) return assignCounted(std::move(other));
+    if (this == &other) return *this;
+    storage_ = other.storage_;
+    type_ = other.type_;
+    other.type_ = tvtVoid;
+    return *this;
+  }
   tTJSVariant& operator=(const tTJSString& text) noexcept;
   tTJSVariant& operator=(const tjs_nchar* narrow);  // narrow text in the host's code page
   tTJSVariant& operator=(iTJSDispatch2* object) noexcept;  // null context
@@ -37,16 +53,24 @@ class tTJSVariant {
 
   tTJSVariantType Type() const { return type_; }
   bool IsVoid() const { return type_ == tvtVoid; }
-  void Clear() noexcept;
+  void Clear() noexcept {
+    if (holdsReference()) {
+      release();
+      return;
+    }
+    type_ = tvtVoid;
+    storage_.integer = 0;
+  }
   // Plain copy: host values are immutable, so a reference copy is a copy.
   void CopyRef(const tTJSVariant& other) noexcept { *this = other; }
 
   // Conversions as the script language does them; objects and octets do not convert to numbers
   // (ScriptError).
-  tTVInteger AsInteger() const;
+  tTVInteger AsInteger() const { return type_ == tvtInteger ? storage_.integer : convertToInteger(); }
   tTVReal AsReal() const;
   tTJSString AsString() const;  // void "", integer decimal, real "%.15g"
-  bool AsBool() const;          // string: its integer value is non-zero
+  // string: its integer value is non-zero
+  bool AsBool() const { return type_ == tvtInteger ? storage_.integer != 0 : convertToBool(); }
   // Integer for integer-like text, real for real text; void gives integer 0.
   tTJSVariant AsNumber() const;
 
@@ -85,7 +109,14 @@ class tTJSVariant {
     tTVInteger integer;
     tTVReal real;
   };
-  void copyFrom(const tTJSVariant& other) noexcept;
+  // Objects, strings and octets hold references; void and numbers do not.
+  bool holdsReference() const { return type_ == tvtObject || type_ == tvtString || type_ == tvtOctet; }
+  tTVInteger convertToInteger() const;
+  bool convertToBool() const;
+  void addReference() noexcept;
+  void release() noexcept;
+  tTJSVariant& assignCounted(const tTJSVariant& other) noexcept;
+  tTJSVariant& assignCounted(tTJSVariant&& other) noexcept;
 
   Storage storage_;
   tTJSVariantType type_ = tvtVoid;

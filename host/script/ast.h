@@ -67,8 +67,10 @@ struct ConstantExpression : Expression {
 };
 
 struct NameExpression : Expression {
-  NameExpression(SourcePosition p, std::u16string n) : Expression(ExpressionKind::Name, p), name(std::move(n)) {}
+  NameExpression(SourcePosition p, std::u16string n)
+      : Expression(ExpressionKind::Name, p), name(std::move(n)), symbol(tTJSString::interned(name)) {}
   std::u16string name;
+  tTJSString symbol;  // the name interned: what member lookups are handed
   Binding binding;
   mutable std::uint32_t hint = 0;  // member-lookup cache cell handed to the object
 };
@@ -159,9 +161,11 @@ struct UpdateExpression : Expression {
 
 struct MemberExpression : Expression {
   MemberExpression(SourcePosition p, ExpressionPtr o, std::u16string n)
-      : Expression(ExpressionKind::Member, p), object(std::move(o)), name(std::move(n)) {}
+      : Expression(ExpressionKind::Member, p), object(std::move(o)), name(std::move(n)),
+        symbol(tTJSString::interned(name)) {}
   ExpressionPtr object;
   std::u16string name;
+  tTJSString symbol;  // the name interned: what member lookups are handed
   mutable std::uint32_t hint = 0;
 };
 

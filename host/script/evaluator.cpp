@@ -10,15 +10,14 @@
 #include "host/script/error_site.h"
 #include "host/script/frame.h"
 #include "host/script/stack_guard.h"
+#include "host/script/value_stack.h"
 
 namespace host::script {
 namespace {
 
-void prepareFrame(Frame& frame) {
-  const std::size_t count = frame.function.locals.size();
-  frame.slots.resize(count);
+void prepareCells(Frame& frame) {
   if (!frame.function.hasCapturedLocals) return;
-  frame.cells.resize(count);
+  frame.cells.resize(frame.function.locals.size());
   for (const auto& local : frame.function.locals) {
     if (local->captured) frame.cells[static_cast<std::size_t>(local->slot)] = std::make_shared<tTJSVariant>();
   }
@@ -37,8 +36,9 @@ void runFunction(const FunctionInfo& function, ScriptFunction* callee, iTJSDispa
                  tTJSVariant** param, tTJSVariant* result) {
   checkStackDepth();
   countStep();
-  Frame frame{function, callee, self ? self : Engine::instance().globalObject(), {}, {}, {}};
-  prepareFrame(frame);
+  const StackWindow slots(function.locals.size());
+  Frame frame{function, callee, self ? self : Engine::instance().globalObject(), slots.values(), {}, {}};
+  prepareCells(frame);
   FrameRunner runner(frame);
   // Parameters: missing or void arguments take their default; name* collects the rest.
   for (std::size_t i = 0; i < function.parameters.size(); ++i) {
@@ -57,14 +57,15 @@ void runFunction(const FunctionInfo& function, ScriptFunction* callee, iTJSDispa
     (parameter.local->captured ? *frame.cells[slot] : frame.slots[slot]) = std::move(value);
   }
   runner.executeAll(function.body);
-  if (result) *result = frame.returnValue;
+  if (result) *result = std::move(frame.returnValue);
 }
 
 void runScriptBody(const FunctionInfo& body, iTJSDispatch2* self, tTJSVariant* completion) {
   checkStackDepth();
-  Frame frame{body, nullptr, self ? self : Engine::instance().globalObject(), {}, {}, {}};
+  const StackWindow slots(body.locals.size());
+  Frame frame{body, nullptr, self ? self : Engine::instance().globalObject(), slots.values(), {}, {}};
   frame.completion = completion;
-  prepareFrame(frame);
+  prepareCells(frame);
   FrameRunner(frame).executeAll(body.body);
 }
 

@@ -1,5 +1,7 @@
 // Expression evaluation: operators come from the runtime's value operations, member access and
 // calls go through iTJSDispatch2 exactly as a plug-in would see them.
+#include <cstdint>
+
 #include "host/runtime/array_object.h"
 #include "host/runtime/dictionary_object.h"
 #include "host/runtime/engine.h"
@@ -15,7 +17,40 @@ namespace {
 
 tTJSVariant truth(bool value) { return tTJSVariant(static_cast<tTVInteger>(value ? 1 : 0)); }
 
+using Unsigned = std::uint64_t;
+tTVInteger wrap(Unsigned value) { return static_cast<tTVInteger>(value); }
+
+// The common integer-integer cases, computed here as the value operations would (wrapping
+// arithmetic, the same comparisons); false for everything else.
+bool integerBinary(BinaryOperator op, tTVInteger x, tTVInteger y, tTJSVariant& result) {
+  switch (op) {
+    case BinaryOperator::Add: result = wrap(static_cast<Unsigned>(x) + static_cast<Unsigned>(y)); return true;
+    case BinaryOperator::Subtract: result = wrap(static_cast<Unsigned>(x) - static_cast<Unsigned>(y)); return true;
+    case BinaryOperator::Multiply: result = wrap(static_cast<Unsigned>(x) * static_cast<Unsigned>(y)); return true;
+    case BinaryOperator::Modulo:
+      if (y == 0) return false;  // the error comes from the general path
+      result = y == -1 ? tTVInteger{0} : x % y;
+      return true;
+    case BinaryOperator::BitAnd: result = x & y; return true;
+    case BinaryOperator::BitOr: result = x | y; return true;
+    case BinaryOperator::BitXor: result = x ^ y; return true;
+    case BinaryOperator::Equal:
+    case BinaryOperator::StrictEqual: result = truth(x == y); return true;
+    case BinaryOperator::NotEqual:
+    case BinaryOperator::StrictNotEqual: result = truth(x != y); return true;
+    case BinaryOperator::Less: result = truth(x < y); return true;
+    case BinaryOperator::Greater: result = truth(x > y); return true;
+    case BinaryOperator::LessEqual: result = truth(x <= y); return true;
+    case BinaryOperator::GreaterEqual: result = truth(x >= y); return true;
+    default: return false;
+  }
+}
+
 tTJSVariant applyBinary(BinaryOperator op, const tTJSVariant& a, const tTJSVariant& b) {
+  if (a.Type() == tvtInteger && b.Type() == tvtInteger) {
+    tTJSVariant result;
+    if (integerBinary(op, a.AsInteger(), b.AsInteger(), result)) return result;
+  }
   switch (op) {
     case BinaryOperator::Add: return a + b;
     case BinaryOperator::Subtract: return subtract(a, b);
@@ -49,35 +84,61 @@ void checkCall(tjs_error hr, std::u16string_view name) {
     throwError(name.empty() ? tTJSString(u"the value is not a function")
                             : quoted(name) + tTJSString(u" is not a function"));
   }
-  checkResult(hr, tTJSString(name));
+  checkNamed(hr, name);
 }
 
 // Calls a value holding a function; `objthis` is used when it has no context of its own.
-tTJSVariant callValue(const tTJSVariant& function, std::vector<tTJSVariant>& arguments, iTJSDispatch2* objthis,
+tTJSVariant callValue(const tTJSVariant& function, ArgumentList& arguments, iTJSDispatch2* objthis,
                       std::u16string_view name) {
   if (function.Type() != tvtObject || !function.AsObjectNoAddRef()) {
     throwError((name.empty() ? tTJSString(u"the value") : quoted(name)) + tTJSString(u" is not a function (it is ") +
                tTJSString(function.Type() == tvtObject ? u"null" : typeName(function.Type())) + tTJSString(u")"));
   }
-  std::vector<tTJSVariant*> pointers = pointersTo(arguments);
   tTJSVariant result;
-  checkCall(callClosure(function.AsObjectClosureNoAddRef(), &result, static_cast<tjs_int>(pointers.size()),
-                        pointers.data(), objthis),
+  checkCall(callClosure(function.AsObjectClosureNoAddRef(), &result, arguments.count(), arguments.pointers(), objthis),
             name);
   return result;
 }
 
+// A local slot only this frame's own code can change (no closure holds it).
+const LocalVariable* plainLocal(const Expression& expression) {
+  if (expression.kind != ExpressionKind::Name) return nullptr;
+  const auto& name = static_cast<const NameExpression&>(expression);
+  if (name.binding.kind != BindingKind::Local || name.binding.local->captured) return nullptr;
+  return name.binding.local;
+}
+
+// Evaluating it changes nothing a value read before it could depend on.
+bool leavesLocalsAlone(const Expression& expression) {
+  return expression.kind == ExpressionKind::Constant || expression.kind == ExpressionKind::Name;
+}
+
 }  // namespace
 
-std::vector<tTJSVariant*> pointersTo(std::vector<tTJSVariant>& values) {
-  std::vector<tTJSVariant*> pointers(values.size());
-  for (std::size_t i = 0; i < values.size(); ++i) pointers[i] = &values[i];
-  return pointers;
+ArgumentList::ArgumentList(std::size_t count) : window_(count), count_(static_cast<tjs_int>(count)) {
+  if (count <= inlinePointers_.size()) {
+    pointers_ = inlinePointers_.data();
+  } else {
+    morePointers_.resize(count);
+    pointers_ = morePointers_.data();
+  }
+  for (std::size_t i = 0; i < count; ++i) pointers_[i] = &window_.values()[i];
+}
+
+const tTJSVariant& FrameRunner::valueOf(const Expression& expression, tTJSVariant& scratch) {
+  if (expression.kind == ExpressionKind::Constant) return static_cast<const ConstantExpression&>(expression).value;
+  if (const LocalVariable* local = plainLocal(expression)) return frame_.slots[static_cast<std::size_t>(local->slot)];
+  scratch = evaluate(expression);
+  return scratch;
 }
 
 tTJSVariant FrameRunner::evaluate(const Expression& expression) {
+  // Leaves neither recurse nor fail: no stack check, no error site.
+  if (expression.kind == ExpressionKind::Constant) return static_cast<const ConstantExpression&>(expression).value;
+  if (const LocalVariable* local = plainLocal(expression)) return frame_.slots[static_cast<std::size_t>(local->slot)];
   try {
-    checkStackDepth();  // long operator chains nest as deeply as calls do
+    // Long operator chains nest as deeply as calls do; a name nests nothing.
+    if (expression.kind != ExpressionKind::Name) checkStackDepth();
     return evaluateNode(expression);
   } catch (...) {
     noteErrorSite(frame_.function.fileName, expression.position);
@@ -105,18 +166,24 @@ tTJSVariant FrameRunner::evaluateNode(const Expression& expression) {
     case ExpressionKind::Unary: return evaluateUnary(static_cast<const UnaryExpression&>(expression));
     case ExpressionKind::Binary: {
       const auto& binary = static_cast<const BinaryExpression&>(expression);
-      const tTJSVariant left = evaluate(*binary.left);
-      return applyBinary(binary.op, left, evaluate(*binary.right));
+      // The left value is copied unless the right side cannot change it.
+      tTJSVariant leftScratch, rightScratch;
+      const tTJSVariant& left = leavesLocalsAlone(*binary.right) ? valueOf(*binary.left, leftScratch)
+                                                                 : (leftScratch = evaluate(*binary.left));
+      return applyBinary(binary.op, left, valueOf(*binary.right, rightScratch));
     }
     case ExpressionKind::Logical: {
       const auto& logical = static_cast<const LogicalExpression&>(expression);
-      const bool left = evaluate(*logical.left).AsBool();
+      tTJSVariant scratch;
+      const bool left = valueOf(*logical.left, scratch).AsBool();
       if (logical.isAnd ? !left : left) return truth(left);
-      return truth(evaluate(*logical.right).AsBool());
+      return truth(valueOf(*logical.right, scratch).AsBool());
     }
     case ExpressionKind::Conditional: {
       const auto& conditional = static_cast<const ConditionalExpression&>(expression);
-      return evaluate(evaluate(*conditional.condition).AsBool() ? *conditional.whenTrue : *conditional.whenFalse);
+      tTJSVariant scratch;
+      const bool condition = valueOf(*conditional.condition, scratch).AsBool();
+      return evaluate(condition ? *conditional.whenTrue : *conditional.whenFalse);
     }
     case ExpressionKind::Assign: return evaluateAssign(static_cast<const AssignExpression&>(expression));
     case ExpressionKind::Update: return evaluateUpdate(static_cast<const UpdateExpression&>(expression));
@@ -184,6 +251,20 @@ tTJSVariant FrameRunner::evaluateUnary(const UnaryExpression& unary) {
 }
 
 tTJSVariant FrameRunner::evaluateAssign(const AssignExpression& assign) {
+  // Plain stores to names need no place: finding a name has no effects to order.
+  if (assign.compound == CompoundOperator::None && assign.target->kind == ExpressionKind::Name) {
+    if (const LocalVariable* local = plainLocal(*assign.target)) {
+      tTJSVariant& slot = frame_.slots[static_cast<std::size_t>(local->slot)];
+      slot = evaluate(*assign.value);
+      return slot;
+    }
+    const auto& name = static_cast<const NameExpression&>(*assign.target);
+    if (name.binding.kind == BindingKind::Member) {
+      tTJSVariant value = evaluate(*assign.value);
+      writeBare(name, value);
+      return value;
+    }
+  }
   Place place = placeOf(*assign.target);
   tTJSVariant value;
   switch (assign.compound) {
@@ -206,6 +287,15 @@ tTJSVariant FrameRunner::evaluateAssign(const AssignExpression& assign) {
 }
 
 tTJSVariant FrameRunner::evaluateUpdate(const UpdateExpression& update) {
+  if (const LocalVariable* local = plainLocal(*update.target)) {
+    tTJSVariant& slot = frame_.slots[static_cast<std::size_t>(local->slot)];
+    if (slot.Type() == tvtInteger) {
+      const tTJSVariant before = slot;
+      const auto bits = static_cast<Unsigned>(before.AsInteger());
+      slot = wrap(update.increment ? bits + 1 : bits - 1);
+      return update.prefix ? slot : before;
+    }
+  }
   Place place = placeOf(*update.target);
   tTJSVariant before = load(place);
   tTJSVariant after = update.increment ? increment(before) : decrement(before);
@@ -213,11 +303,8 @@ tTJSVariant FrameRunner::evaluateUpdate(const UpdateExpression& update) {
   return update.prefix ? after : before;
 }
 
-std::vector<tTJSVariant> FrameRunner::evaluateArguments(const std::vector<ExpressionPtr>& arguments) {
-  std::vector<tTJSVariant> values;
-  values.reserve(arguments.size());
-  for (const ExpressionPtr& argument : arguments) values.push_back(evaluate(*argument));
-  return values;
+void FrameRunner::evaluateArguments(const std::vector<ExpressionPtr>& arguments, ArgumentList& values) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) values[i] = evaluate(*arguments[i]);
 }
 
 tTJSVariant FrameRunner::evaluateCall(const CallExpression& call) {
@@ -228,27 +315,26 @@ tTJSVariant FrameRunner::evaluateCall(const CallExpression& call) {
       // not readable members (plug-in objects) work too.
       const auto& member = static_cast<const MemberExpression&>(callee);
       const tTJSVariant object = evaluate(*member.object);
-      std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
-      std::vector<tTJSVariant*> pointers = pointersTo(arguments);
-      const auto count = static_cast<tjs_int>(pointers.size());
+      ArgumentList arguments(call.arguments.size());
+      evaluateArguments(call.arguments, arguments);
+      const tjs_int count = arguments.count();
       tTJSVariant result;
-      if (object.Type() != tvtObject && callPrimitiveMember(object, member.name, count, pointers.data(), result)) {
+      if (object.Type() != tvtObject && callPrimitiveMember(object, member.name, count, arguments.pointers(), result)) {
         return result;
       }
       const MemberTarget target = memberTarget(object, member.name);
-      checkCall(target.object->invokeMember(0, member.name.c_str(), &member.hint, &result, count, pointers.data(),
-                                            target.objthis),
+      checkCall(target.object->invokeMember(0, member.symbol.c_str(), &member.hint, &result, count,
+                                            arguments.pointers(), target.objthis),
                 member.name);
       return result;
     }
     case ExpressionKind::Name: {
       const auto& name = static_cast<const NameExpression&>(callee);
       if (name.binding.kind == BindingKind::Callee) {
-        std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
-        std::vector<tTJSVariant*> pointers = pointersTo(arguments);
+        ArgumentList arguments(call.arguments.size());
+        evaluateArguments(call.arguments, arguments);
         tTJSVariant result;
-        checkCall(frame_.callee->call(&result, static_cast<tjs_int>(pointers.size()), pointers.data(), frame_.self),
-                  name.name);
+        checkCall(frame_.callee->call(&result, arguments.count(), arguments.pointers(), frame_.self), name.name);
         return result;
       }
       if (name.binding.kind == BindingKind::Member) {
@@ -257,23 +343,27 @@ tTJSVariant FrameRunner::evaluateCall(const CallExpression& call) {
         tTJSVariant function;
         iTJSDispatch2* owner = nullptr;
         if (!readBare(name, 0, function, &owner)) throwError(quoted(name.name) + tTJSString(u" is not defined"));
-        std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
+        ArgumentList arguments(call.arguments.size());
+        evaluateArguments(call.arguments, arguments);
         return callValue(function, arguments, owner, name.name);
       }
       const tTJSVariant function = evaluateName(name);
-      std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
+      ArgumentList arguments(call.arguments.size());
+      evaluateArguments(call.arguments, arguments);
       return callValue(function, arguments, nullptr, name.name);
     }
     case ExpressionKind::Super: {
       const auto& super = static_cast<const SuperExpression&>(callee);
       const tTJSVariant function = superMember(super, TJS_IGNOREPROP);
-      std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
+      ArgumentList arguments(call.arguments.size());
+      evaluateArguments(call.arguments, arguments);
       return callValue(function, arguments, frame_.self, super.name);
     }
     default: {
       // Anything else (a[i](), f(x)(y), (g incontextof o)()) is called as a value.
       const tTJSVariant function = evaluate(callee);
-      std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
+      ArgumentList arguments(call.arguments.size());
+      evaluateArguments(call.arguments, arguments);
       return callValue(function, arguments, nullptr, u"");
     }
   }
@@ -281,16 +371,16 @@ tTJSVariant FrameRunner::evaluateCall(const CallExpression& call) {
 
 tTJSVariant FrameRunner::evaluateNew(const CallExpression& call) {
   const tTJSVariant classValue = evaluate(*call.callee);
-  std::vector<tTJSVariant> arguments = evaluateArguments(call.arguments);
-  std::vector<tTJSVariant*> pointers = pointersTo(arguments);
+  ArgumentList arguments(call.arguments.size());
+  evaluateArguments(call.arguments, arguments);
   if (classValue.Type() != tvtObject || !classValue.AsObjectNoAddRef()) {
     throwError(tTJSString(u"'new' needs a class, not ") +
                tTJSString(classValue.Type() == tvtObject ? u"null" : typeName(classValue.Type())));
   }
   const MemberTarget target = memberTarget(classValue, u"");
   iTJSDispatch2* created = nullptr;
-  const tjs_error hr = target.object->createNew(0, nullptr, nullptr, &created, static_cast<tjs_int>(pointers.size()),
-                                                pointers.data(), target.objthis);
+  const tjs_error hr = target.object->createNew(0, nullptr, nullptr, &created, arguments.count(),
+                                                arguments.pointers(), target.objthis);
   if (hr == TJS_E_NOTIMPL) throwError(tTJSString(u"'new' needs a class; this object cannot create instances"));
   checkResult(hr);
   ObjectRef<iTJSDispatch2> instance = ObjectRef<iTJSDispatch2>::adopt(created);
@@ -337,10 +427,9 @@ tTJSVariant FrameRunner::arrayLiteral(const ArrayLiteralExpression& literal) {
 tTJSVariant FrameRunner::dictionaryLiteral(const DictionaryLiteralExpression& literal) {
   ObjectRef<DictionaryObject> dictionary = ObjectRef<DictionaryObject>::adopt(DictionaryObject::create());
   for (const auto& [keyExpression, valueExpression] : literal.entries) {
-    const std::u16string key = keyText(evaluate(*keyExpression));
+    const tTJSString key = keyText(evaluate(*keyExpression));
     const tTJSVariant value = evaluate(*valueExpression);
-    checkResult(dictionary->writeMember(TJS_MEMBERENSURE, key.c_str(), nullptr, &value, dictionary.get()),
-                tTJSString(key));
+    checkNamed(dictionary->writeMember(TJS_MEMBERENSURE, key.c_str(), nullptr, &value, dictionary.get()), key);
   }
   return tTJSVariant(dictionary.get());
 }
@@ -351,7 +440,7 @@ tTJSVariant FrameRunner::superMember(const SuperExpression& expression, tjs_uint
   const MemberTable::Entry* entry = superclass->findMember(expression.name);
   if (!entry) throwError(tTJSString(u"the superclass has no member ") + quoted(expression.name));
   tTJSVariant value;
-  checkResult(readStoredValue(entry->value, flag, &value, frame_.self), tTJSString(expression.name));
+  checkNamed(readStoredValue(entry->value, flag, &value, frame_.self), expression.name);
   return value;
 }
 

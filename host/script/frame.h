@@ -6,8 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "host/runtime/script_error.h"
 #include "host/script/ast.h"
 #include "host/script/script_objects.h"
+#include "host/script/value_stack.h"
 
 namespace host::script {
 
@@ -15,13 +17,32 @@ struct Frame {
   const FunctionInfo& function;
   ScriptFunction* callee;  // null for a script body
   iTJSDispatch2* self;     // `this`; null only when no global object exists any more
-  std::vector<tTJSVariant> slots;
+  tTJSVariant* slots;       // one per local, on the value stack
   std::vector<Cell> cells;  // parallel to slots; used by captured locals
   tTJSVariant returnValue;
   tTJSVariant* completion = nullptr;  // script bodies: the last expression statement's value
 };
 
 enum class Completion { Normal, Break, Continue, Return };
+
+// A call's arguments on the value stack, and the array of pointers the dispatch interface takes.
+class ArgumentList {
+ public:
+  explicit ArgumentList(std::size_t count);
+  ArgumentList(const ArgumentList&) = delete;
+  ArgumentList& operator=(const ArgumentList&) = delete;
+
+  tTJSVariant& operator[](std::size_t index) const { return window_.values()[index]; }
+  tjs_int count() const { return count_; }
+  tTJSVariant** pointers() { return pointers_; }
+
+ private:
+  StackWindow window_;
+  std::array<tTJSVariant*, 8> inlinePointers_;
+  std::vector<tTJSVariant*> morePointers_;  // only for calls with more arguments than that
+  tTJSVariant** pointers_;
+  tjs_int count_;
+};
 
 // Where a value is read from and written to: a variable, a bare name (member of `this`, then
 // of the global object), a named member or an indexed element of a value.
@@ -32,6 +53,7 @@ struct Place {
   const NameExpression* bare = nullptr;
   tTJSVariant object;                       // Member, Indexed: the value the member belongs to
   const std::u16string* name = nullptr;     // Member
+  const tjs_char* symbol = nullptr;         // Member: the name interned
   std::uint32_t* hint = nullptr;            // Member
   tTJSVariant key;                          // Indexed
 };
@@ -70,7 +92,10 @@ class FrameRunner {
   tTJSVariant arrayLiteral(const ArrayLiteralExpression& literal);
   tTJSVariant dictionaryLiteral(const DictionaryLiteralExpression& literal);
   tTJSVariant superMember(const SuperExpression& expression, tjs_uint32 flag);
-  std::vector<tTJSVariant> evaluateArguments(const std::vector<ExpressionPtr>& arguments);
+  void evaluateArguments(const std::vector<ExpressionPtr>& arguments, ArgumentList& values);
+  // The value without a copy when it already lives in a constant or a local slot; otherwise
+  // evaluated into `scratch`. Only for a value used before anything else runs.
+  const tTJSVariant& valueOf(const Expression& expression, tTJSVariant& scratch);
 
   // places.cpp
   Place placeOf(const Expression& target);
@@ -96,6 +121,12 @@ class FrameRunner {
   Frame& frame_;
 };
 
+// checkResult, with the member name made only when there is an error to name it in.
+template <typename Name>
+void checkNamed(tjs_error result, const Name& name) {
+  if (result < 0) checkResult(result, tTJSString(name));
+}
+
 // The object a member access on `value` goes to, and the `this` it runs with (the value's
 // context if it has one). ScriptError for void, null and other non-objects.
 struct MemberTarget {
@@ -104,9 +135,6 @@ struct MemberTarget {
 };
 MemberTarget memberTarget(const tTJSVariant& value, std::u16string_view name);
 // The member name an index value stands for; ScriptError for objects.
-std::u16string keyText(const tTJSVariant& key);
-
-// Arguments as the dispatch interface wants them: an array of pointers.
-std::vector<tTJSVariant*> pointersTo(std::vector<tTJSVariant>& values);
+tTJSString keyText(const tTJSVariant& key);
 
 }  // namespace host::script

@@ -37,9 +37,10 @@ bool asIndex(const tTJSVariant& key, tjs_int& index) {
 }
 
 // A read's result code as an error: a denied read is a property without a getter.
-void checkRead(tjs_error hr, const tTJSString& name) {
-  if (hr == TJS_E_ACCESSDENYED) throwError(tTJSString(u"property \"") + name + tTJSString(u"\" is write-only"));
-  checkResult(hr, name);
+template <typename Name>
+void checkRead(tjs_error hr, const Name& name) {
+  if (hr == TJS_E_ACCESSDENYED) throwError(tTJSString(u"property \"") + tTJSString(name) + tTJSString(u"\" is write-only"));
+  checkNamed(hr, name);
 }
 
 }  // namespace
@@ -54,9 +55,9 @@ MemberTarget memberTarget(const tTJSVariant& value, std::u16string_view name) {
   return {closure.Object, closure.ObjThis ? closure.ObjThis : closure.Object};
 }
 
-std::u16string keyText(const tTJSVariant& key) {
+tTJSString keyText(const tTJSVariant& key) {
   if (key.Type() == tvtObject) throwError(tTJSString(u"an object cannot be used as a member name"));
-  return std::u16string(key.AsString().view());
+  return key.AsString();  // a string key shares its text
 }
 
 iTJSDispatch2* FrameRunner::global() const { return Engine::instance().globalObject(); }
@@ -79,12 +80,12 @@ bool FrameRunner::readBare(const NameExpression& name, tjs_uint32 flag, tTJSVari
                            iTJSDispatch2** foundOn) {
   for (iTJSDispatch2* owner : bareOwners()) {
     if (!owner) continue;
-    const tjs_error hr = owner->readMember(flag | TJS_MEMBERMUSTEXIST, name.name.c_str(), &name.hint, &result, owner);
+    const tjs_error hr = owner->readMember(flag | TJS_MEMBERMUSTEXIST, name.symbol.c_str(), &name.hint, &result, owner);
     if (hr >= 0) {
       if (foundOn) *foundOn = owner;
       return true;
     }
-    if (hr != TJS_E_MEMBERNOTFOUND) checkRead(hr, tTJSString(name.name));
+    if (hr != TJS_E_MEMBERNOTFOUND) checkRead(hr, name.name);
   }
   return false;
 }
@@ -97,9 +98,9 @@ std::array<iTJSDispatch2*, 2> FrameRunner::bareOwners() const {
 void FrameRunner::writeBare(const NameExpression& name, const tTJSVariant& value) {
   for (iTJSDispatch2* owner : bareOwners()) {
     if (!owner) continue;
-    const tjs_error hr = owner->writeMember(TJS_MEMBERMUSTEXIST, name.name.c_str(), &name.hint, &value, owner);
+    const tjs_error hr = owner->writeMember(TJS_MEMBERMUSTEXIST, name.symbol.c_str(), &name.hint, &value, owner);
     if (hr >= 0) return;
-    if (hr != TJS_E_MEMBERNOTFOUND) checkResult(hr, tTJSString(name.name));
+    if (hr != TJS_E_MEMBERNOTFOUND) checkNamed(hr, name.name);
   }
   defineMember(name.name, value);
 }
@@ -107,7 +108,7 @@ void FrameRunner::writeBare(const NameExpression& name, const tTJSVariant& value
 void FrameRunner::defineMember(const std::u16string& name, const tTJSVariant& value) {
   iTJSDispatch2* owner = frame_.self ? frame_.self : global();
   if (!owner) throwError(tTJSString(u"no object to hold ") + quoted(name));
-  checkResult(owner->writeMember(TJS_MEMBERENSURE, name.c_str(), nullptr, &value, owner), tTJSString(name));
+  checkNamed(owner->writeMember(TJS_MEMBERENSURE, name.c_str(), nullptr, &value, owner), name);
 }
 
 Place FrameRunner::placeOf(const Expression& target) {
@@ -131,6 +132,7 @@ Place FrameRunner::placeOf(const Expression& target) {
       place.kind = Place::Kind::Member;
       place.object = evaluate(*member.object);
       place.name = &member.name;
+      place.symbol = member.symbol.c_str();
       place.hint = &member.hint;
       return place;
     }
@@ -163,9 +165,9 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
       if (place.object.Type() != tvtObject && readPrimitiveMember(place.object, *place.name, value)) return true;
       const MemberTarget target = memberTarget(place.object, *place.name);  // throws for other non-objects
       const tjs_error hr =
-          target.object->readMember(flag | TJS_MEMBERMUSTEXIST, place.name->c_str(), place.hint, &value, target.objthis);
+          target.object->readMember(flag | TJS_MEMBERMUSTEXIST, place.symbol, place.hint, &value, target.objthis);
       if (hr == TJS_E_MEMBERNOTFOUND) return false;
-      checkRead(hr, tTJSString(*place.name));
+      checkRead(hr, *place.name);
       return true;
     }
     case Place::Kind::Indexed: {
@@ -173,23 +175,23 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
       const bool byNumber = asIndex(place.key, index);
       if (place.object.Type() != tvtObject) {
         if (byNumber && readPrimitiveIndex(place.object, index, value)) return true;
-        const std::u16string name = keyText(place.key);
-        if (readPrimitiveMember(place.object, name, value)) return true;
-        memberTarget(place.object, name);  // throws: the value has no members
+        const tTJSString name = keyText(place.key);
+        if (readPrimitiveMember(place.object, name.view(), value)) return true;
+        memberTarget(place.object, name.view());  // throws: the value has no members
       }
       if (byNumber) {
         const MemberTarget target = memberTarget(place.object, u"[]");
         const tjs_error hr = target.object->readIndexed(flag | TJS_MEMBERMUSTEXIST, index, &value, target.objthis);
         if (hr == TJS_E_MEMBERNOTFOUND) return false;
-        checkRead(hr, tTJSString(static_cast<tjs_int>(index)));
+        checkRead(hr, static_cast<tjs_int>(index));
         return true;
       }
-      const std::u16string name = keyText(place.key);
-      const MemberTarget target = memberTarget(place.object, name);
+      const tTJSString name = keyText(place.key);
+      const MemberTarget target = memberTarget(place.object, name.view());
       const tjs_error hr = target.object->readMember(flag | TJS_MEMBERMUSTEXIST, name.c_str(), nullptr, &value,
                                                      target.objthis);
       if (hr == TJS_E_MEMBERNOTFOUND) return false;
-      checkRead(hr, tTJSString(name));
+      checkRead(hr, name);
       return true;
     }
   }
@@ -203,22 +205,21 @@ void FrameRunner::store(Place& place, const tTJSVariant& value) {
     case Place::Kind::Bare: writeBare(*place.bare, value); return;
     case Place::Kind::Member: {
       const MemberTarget target = memberTarget(place.object, *place.name);
-      checkResult(target.object->writeMember(TJS_MEMBERENSURE, place.name->c_str(), place.hint, &value, target.objthis),
-                  tTJSString(*place.name));
+      checkNamed(target.object->writeMember(TJS_MEMBERENSURE, place.symbol, place.hint, &value, target.objthis),
+                 *place.name);
       return;
     }
     case Place::Kind::Indexed: {
       tjs_int index = 0;
       if (asIndex(place.key, index)) {
         const MemberTarget target = memberTarget(place.object, u"[]");
-        checkResult(target.object->writeIndexed(TJS_MEMBERENSURE, index, &value, target.objthis),
-                    tTJSString(static_cast<tjs_int>(index)));
+        checkNamed(target.object->writeIndexed(TJS_MEMBERENSURE, index, &value, target.objthis),
+                   static_cast<tjs_int>(index));
         return;
       }
-      const std::u16string name = keyText(place.key);
-      const MemberTarget target = memberTarget(place.object, name);
-      checkResult(target.object->writeMember(TJS_MEMBERENSURE, name.c_str(), nullptr, &value, target.objthis),
-                  tTJSString(name));
+      const tTJSString name = keyText(place.key);
+      const MemberTarget target = memberTarget(place.object, name.view());
+      checkNamed(target.object->writeMember(TJS_MEMBERENSURE, name.c_str(), nullptr, &value, target.objthis), name);
       return;
     }
   }
@@ -234,7 +235,7 @@ bool FrameRunner::remove(Place& place) {
       name = tTJSString(place.bare->name);
       for (iTJSDispatch2* owner : bareOwners()) {
         if (!owner) continue;
-        hr = owner->removeMember(0, place.bare->name.c_str(), &place.bare->hint, owner);
+        hr = owner->removeMember(0, place.bare->symbol.c_str(), &place.bare->hint, owner);
         if (hr != TJS_E_MEMBERNOTFOUND) break;
       }
       break;
@@ -242,7 +243,7 @@ bool FrameRunner::remove(Place& place) {
     case Place::Kind::Member: {
       name = tTJSString(*place.name);
       const MemberTarget target = memberTarget(place.object, *place.name);
-      hr = target.object->removeMember(0, place.name->c_str(), place.hint, target.objthis);
+      hr = target.object->removeMember(0, place.symbol, place.hint, target.objthis);
       break;
     }
     case Place::Kind::Indexed: {
@@ -252,9 +253,9 @@ bool FrameRunner::remove(Place& place) {
         const MemberTarget target = memberTarget(place.object, u"[]");
         hr = target.object->removeMemberByNum(0, index, target.objthis);
       } else {
-        const std::u16string text = keyText(place.key);
-        name = tTJSString(text);
-        const MemberTarget target = memberTarget(place.object, text);
+        const tTJSString text = keyText(place.key);
+        name = text;
+        const MemberTarget target = memberTarget(place.object, text.view());
         hr = target.object->removeMember(0, text.c_str(), nullptr, target.objthis);
       }
       break;

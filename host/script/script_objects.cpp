@@ -21,9 +21,9 @@ tjs_error ScriptFunction::call(tTJSVariant* result, tjs_int numparams, tTJSVaria
   if (!isValid()) return TJS_E_INVALIDOBJECT;
   // The evaluator may outlive this object's last outside reference (a function that deletes
   // the member holding it), so it keeps one of its own while running.
+  // That reference keeps info_ too: invalidation leaves it in place.
   ObjectRef<ScriptFunction> keepAlive = ObjectRef<ScriptFunction>::share(this);
-  std::shared_ptr<const FunctionInfo> info = info_;
-  runFunction(*info, this, objthis, numparams, param, result);
+  runFunction(*info_, this, objthis, numparams, param, result);
   return TJS_S_OK;
 }
 

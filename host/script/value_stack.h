@@ -1,0 +1,81 @@
+// The values of the running script's activations, stacked like its calls: each frame's local
+// slots and the arguments of the calls it makes. Blocks never move, so pointers into them stay
+// valid while their owner lives; nothing is allocated per call once the stack has grown.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "host/runtime/variant.h"
+
+namespace host::script {
+
+class ValueStack {
+ public:
+  // The one stack of this thread.
+  static ValueStack& current();
+
+  struct Mark {
+    std::size_t block = 0;
+    std::size_t used = 0;
+  };
+  Mark mark() const { return {block_, blocks_.empty() ? 0 : blocks_[block_].used}; }
+  // `count` void values, contiguous; they are released by popTo(a mark taken before).
+  tTJSVariant* push(std::size_t count) {
+    if (!blocks_.empty()) {
+      Block& block = blocks_[block_];
+      if (block.size - block.used >= count) {
+        tTJSVariant* values = block.values.get() + block.used;
+        block.used += count;
+        return values;
+      }
+    }
+    return pushOnNewBlock(count);
+  }
+  // Releases every value pushed after `mark`, the newest first. A finalizer that runs meanwhile
+  // may push and pop again: the values above the one being released are void by then.
+  void popTo(Mark mark) noexcept {
+    if (block_ != mark.block) return popBlocks(mark);
+    while (blocks_[block_].used > mark.used) {
+      Block& block = blocks_[block_];
+      tTJSVariant doomed = std::move(block.values[--block.used]);
+    }
+  }
+
+ private:
+  struct Block {
+    std::unique_ptr<tTJSVariant[]> values;
+    std::size_t size = 0;
+    std::size_t used = 0;
+  };
+  tTJSVariant* pushOnNewBlock(std::size_t count);
+  void popBlocks(Mark mark) noexcept;
+
+  std::vector<Block> blocks_;
+  std::size_t block_ = 0;
+};
+
+// Values pushed for one owner (a frame's slots, a call's arguments), released when it ends.
+class StackWindow {
+ public:
+  explicit StackWindow(std::size_t count)
+      : stack_(ValueStack::current()), mark_(stack_.mark()), values_(stack_.push(count)), count_(count) {}
+  // The values go first to last, as a vector's would (finalizers run in that order).
+  ~StackWindow() {
+    for (std::size_t i = 0; i < count_; ++i) values_[i].Clear();
+    stack_.popTo(mark_);
+  }
+  StackWindow(const StackWindow&) = delete;
+  StackWindow& operator=(const StackWindow&) = delete;
+
+  tTJSVariant* values() const { return values_; }
+
+ private:
+  ValueStack& stack_;
+  ValueStack::Mark mark_;
+  tTJSVariant* values_;
+  std::size_t count_;
+};
+
+}  // namespace host::script
