@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev
           libssl-dev openssl libpcre2-dev libc-bin coreutils python3)
+packages+=(clang-format)  # tools/format.sh
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
