@@ -163,13 +163,13 @@ double centuryArgument(double localDayCount, double zoneTerm) {
 
 double sunLongitude(double centuries, SeriesEvaluation evaluation) {
     const double anomalyAngle = kSunAnomaly.rate * centuries + kSunAnomaly.phase;
-    if (evaluation == SeriesEvaluation::fast)
+    if (evaluation == SeriesEvaluation::Fast)
         return sunLongitudeFromTerms(sumOfTerms(kSunColumns, centuries), fastCosDegrees(anomalyAngle), centuries);
     return sunLongitudeFromTerms(sumOfTerms(kSunTerms, centuries), referenceCosDegrees(anomalyAngle), centuries);
 }
 
 double moonLongitude(double centuries, SeriesEvaluation evaluation) {
-    if (evaluation == SeriesEvaluation::fast) return moonLongitudeFromTerms(sumOfTerms(kMoonColumns, centuries), centuries);
+    if (evaluation == SeriesEvaluation::Fast) return moonLongitudeFromTerms(sumOfTerms(kMoonColumns, centuries), centuries);
     return moonLongitudeFromTerms(sumOfTerms(kMoonTerms, centuries), centuries);
 }
 

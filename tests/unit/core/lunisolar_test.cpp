@@ -16,7 +16,7 @@ constexpr double kSecond = 1.0 / 86400;
 
 // The calendar of a Japan Standard Time civil instant.
 LunisolarRecord lunisolarAt(std::int32_t year, std::int32_t month, std::int32_t date, double hours = 0,
-                            SeriesEvaluation evaluation = SeriesEvaluation::fast) {
+                            SeriesEvaluation evaluation = SeriesEvaluation::Fast) {
     double jdJST = static_cast<double>(dayNumberFromCivil(year, month, date)) - 0.5 + hours / 24;
     return computeLunisolar(jdJST, kJapanZoneTerm, evaluation);
 }
@@ -198,7 +198,7 @@ TEST(Lunisolar, FastEvaluationMatchesReference) {
     for (std::int64_t day = first; day <= last; day += 17) {
         double jdJST = static_cast<double>(day) - 0.5;
         LunisolarRecord fast = computeLunisolar(jdJST, kJapanZoneTerm);
-        LunisolarRecord reference = computeLunisolar(jdJST, kJapanZoneTerm, SeriesEvaluation::reference);
+        LunisolarRecord reference = computeLunisolar(jdJST, kJapanZoneTerm, SeriesEvaluation::Reference);
         ASSERT_EQ(fast.year, reference.year) << day;
         ASSERT_EQ(fast.month, reference.month) << day;
         ASSERT_EQ(fast.date, reference.date) << day;
