@@ -23,14 +23,18 @@ TimestampInstance::TimestampInstance(const TimeZoneEntry& zone, double jd) : zon
 
 Rejection TimestampInstance::setNow() {
     const UtcClockReading now = readUtcClock();
-    const JulianInstant instant = toJulianDate(0, now.year, now.month, now.day, now.hour, now.minute, now.seconds);
-    return setInstant(instant.jd, instant.jdTime);
+    const std::optional<JulianInstant> instant =
+        toJulianDate(0, now.year, now.month, now.day, now.hour, now.minute, now.seconds);
+    if (!instant) return RejectedDate{kRejectedJulianDate};
+    return setInstant(instant->jd, instant->jdTime);
 }
 
 Rejection TimestampInstance::setFromFields(std::int32_t year, std::int32_t month, std::int32_t date,
                                            std::int32_t hours, std::int32_t minutes, double seconds) {
-    const JulianInstant instant = toJulianDate(zone_->tzSeconds, year, month, date, hours, minutes, seconds);
-    return setInstant(instant.jd, instant.jdTime);
+    const std::optional<JulianInstant> instant =
+        toJulianDate(zone_->tzSeconds, year, month, date, hours, minutes, seconds);
+    if (!instant) return RejectedDate{kRejectedJulianDate};
+    return setInstant(instant->jd, instant->jdTime);
 }
 
 Rejection TimestampInstance::setInstant(double jd, double jdTime) {
@@ -67,9 +71,7 @@ Rejection TimestampInstance::assignJdTime(double value) {
 
 LocalFields TimestampInstance::uncorrectedFields() const {
     if (realTimeCorrection == 0.0) return fields_;
-    LocalFields plain = fields_;
-    if (!fromJulianDate(jd_, jdTime_, zone_->tzSeconds, plain)) return fields_;
-    return plain;
+    return fromJulianDate(jd_, jdTime_, zone_->tzSeconds).value_or(fields_);
 }
 
 // The other fields come uncorrected: realTimeCorrection changes what is shown, and assigning one
@@ -99,9 +101,10 @@ Rejection TimestampInstance::setZone(const TimeZoneEntry& zone) {
 
 Rejection TimestampInstance::addTo(std::int32_t years, std::int32_t months, std::int32_t days, std::int32_t hours,
                                    std::int32_t minutes, double seconds) {
-    const JulianInstant moved =
+    const std::optional<JulianInstant> moved =
         ::addTo(JulianInstant{jd_, jdTime_}, zone_->tzSeconds, years, months, days, hours, minutes, seconds);
-    return setInstant(moved.jd, moved.jdTime);
+    if (!moved) return RejectedDate{kRejectedJulianDate};
+    return setInstant(moved->jd, moved->jdTime);
 }
 
 Rejection TimestampInstance::refreshFields() {
@@ -111,12 +114,14 @@ Rejection TimestampInstance::refreshFields() {
 
 Rejection TimestampInstance::computeFields() {
     if (fieldsValid_) return std::nullopt;
-    if (!fromJulianDate(jd_, jdTime_, zone_->tzSeconds, fields_, realTimeCorrection)) {
+    const std::optional<LocalFields> fields = fromJulianDate(jd_, jdTime_, zone_->tzSeconds, realTimeCorrection);
+    if (!fields) {
         fields_.year = 0;
         fields_.month = 0;
         fields_.date = 0;
         return RejectedDate{jd_};
     }
+    fields_ = *fields;
     fieldsValid_ = true;
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -245,10 +246,10 @@ void expectSane(const LunisolarRecord& record, bool monthsHold) {
 TEST(Lunisolar, SweepOfSupportedRange) {
     constexpr std::int32_t kMonthsHoldUntilYear = 880000;
     for (std::int32_t year = kFirstYear; year <= kLastYear; year += 10000) {
-        JulianInstant instant = year == kFirstYear ? toJulianDate(32400, year, 11, 25, 0, 0, 0)
-                                                   : toJulianDate(32400, year, 1, 1, 0, 0, 0);
-        ASSERT_GT(instant.jd, 0) << year;
-        LunisolarRecord record = computeLunisolar(instant.jd - kJapanZoneTerm, kJapanZoneTerm);
+        std::optional<JulianInstant> instant = year == kFirstYear ? toJulianDate(32400, year, 11, 25, 0, 0, 0)
+                                                                  : toJulianDate(32400, year, 1, 1, 0, 0, 0);
+        ASSERT_TRUE(instant && instant->jd > 0) << year;
+        LunisolarRecord record = computeLunisolar(instant->jd - kJapanZoneTerm, kJapanZoneTerm);
         SCOPED_TRACE(year);
         expectSane(record, year < kMonthsHoldUntilYear);
     }
@@ -256,9 +257,9 @@ TEST(Lunisolar, SweepOfSupportedRange) {
     LunisolarRecord first = computeLunisolar(1e-9 - kJapanZoneTerm, kJapanZoneTerm);
     expectSane(first, true);
     EXPECT_EQ(first.year, kFirstYear);
-    JulianInstant lastInstant = toJulianDate(32400, kLastYear, 10, 18, 23, 59, 59);
-    ASSERT_GT(lastInstant.jd, 0);
-    expectSane(computeLunisolar(lastInstant.jd - kJapanZoneTerm, kJapanZoneTerm), false);
+    std::optional<JulianInstant> lastInstant = toJulianDate(32400, kLastYear, 10, 18, 23, 59, 59);
+    ASSERT_TRUE(lastInstant && lastInstant->jd > 0);
+    expectSane(computeLunisolar(lastInstant->jd - kJapanZoneTerm, kJapanZoneTerm), false);
 }
 
 }  // namespace
