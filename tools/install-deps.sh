@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only when one is missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev
-          libssl-dev openssl libpcre2-dev libc-bin coreutils python3)
+          libssl-dev openssl libpcre2-dev liberfa-dev libc-bin coreutils python3)
 packages+=(clang-format)  # tools/format.sh
 missing=()
 for p in "${packages[@]}"; do
