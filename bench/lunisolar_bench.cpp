@@ -32,8 +32,8 @@ void oneRequest(benchmark::State& state, SeriesEvaluation evaluation) {
         day = day == kLastDay ? kFirstDay : day + 1;
     }
 }
-BENCHMARK_CAPTURE(oneRequest, fast, SeriesEvaluation::fast);
-BENCHMARK_CAPTURE(oneRequest, reference, SeriesEvaluation::reference);
+BENCHMARK_CAPTURE(oneRequest, fast, SeriesEvaluation::Fast);
+BENCHMARK_CAPTURE(oneRequest, reference, SeriesEvaluation::Reference);
 
 // The almanac calendar per request, and its cost over the classic one walking the same days
 // (counter "ratio", to stay within 10). Days follow one another as a script stepping through dates
@@ -75,8 +75,8 @@ void everyDay1900To2100(benchmark::State& state, SeriesEvaluation evaluation) {
     }
     state.counters["days"] = static_cast<double>(kLastDay - kFirstDay + 1);
 }
-BENCHMARK_CAPTURE(everyDay1900To2100, fast, SeriesEvaluation::fast)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(everyDay1900To2100, reference, SeriesEvaluation::reference)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(everyDay1900To2100, fast, SeriesEvaluation::Fast)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(everyDay1900To2100, reference, SeriesEvaluation::Reference)->Unit(benchmark::kMillisecond);
 
 // Not a timing: the fast series must leave every integer key of every day as the plain one gives it.
 void fastAgainstReferenceEveryDay(benchmark::State& state) {
@@ -84,7 +84,7 @@ void fastAgainstReferenceEveryDay(benchmark::State& state) {
     for (auto _ : state) {
         for (std::int64_t day = kFirstDay; day <= kLastDay; ++day) {
             LunisolarRecord fast = computeLunisolar(japanMidnight(day), kJapanZoneTerm);
-            LunisolarRecord reference = computeLunisolar(japanMidnight(day), kJapanZoneTerm, SeriesEvaluation::reference);
+            LunisolarRecord reference = computeLunisolar(japanMidnight(day), kJapanZoneTerm, SeriesEvaluation::Reference);
             if (!sameIntegerKeys(fast, reference)) ++differing;
         }
     }
@@ -101,10 +101,10 @@ void series(benchmark::State& state, double (*longitude)(double, SeriesEvaluatio
     std::int64_t step = 0;
     for (auto _ : state) benchmark::DoNotOptimize(longitude(centuriesOf(step++), evaluation));
 }
-BENCHMARK_CAPTURE(series, sunFast, sunLongitude, SeriesEvaluation::fast);
-BENCHMARK_CAPTURE(series, sunReference, sunLongitude, SeriesEvaluation::reference);
-BENCHMARK_CAPTURE(series, moonFast, moonLongitude, SeriesEvaluation::fast);
-BENCHMARK_CAPTURE(series, moonReference, moonLongitude, SeriesEvaluation::reference);
+BENCHMARK_CAPTURE(series, sunFast, sunLongitude, SeriesEvaluation::Fast);
+BENCHMARK_CAPTURE(series, sunReference, sunLongitude, SeriesEvaluation::Reference);
+BENCHMARK_CAPTURE(series, moonFast, moonLongitude, SeriesEvaluation::Fast);
+BENCHMARK_CAPTURE(series, moonReference, moonLongitude, SeriesEvaluation::Reference);
 
 void solarTermSearch(benchmark::State& state) {
     std::int64_t day = kFirstDay;

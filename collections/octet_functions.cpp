@@ -48,11 +48,11 @@ tjs_error tTVPPluginMember_cutOctet::call(ArgumentReader& args, tTJSVariant* res
   const tjs_int start = args.requireInt32();
   const tjs_int length = args.requireInt32();
   switch (checkOctetCut(source.length, start, length)) {
-    case OctetCutCheck::emptySource: args.raiseForArgument(message::kInvalidValue, 0);
-    case OctetCutCheck::badStart: args.raiseForArgument(message::kInvalidValue, 1);
-    case OctetCutCheck::badLength: args.raiseForArgument(message::kInvalidValue, 2);
-    case OctetCutCheck::pastEnd: args.raise(u"オクテット列に対して範囲外の位置が指定されました。");
-    case OctetCutCheck::ok: break;
+    case OctetCutCheck::EmptySource: args.raiseForArgument(message::kInvalidValue, 0);
+    case OctetCutCheck::BadStart: args.raiseForArgument(message::kInvalidValue, 1);
+    case OctetCutCheck::BadLength: args.raiseForArgument(message::kInvalidValue, 2);
+    case OctetCutCheck::PastEnd: args.raise(u"オクテット列に対して範囲外の位置が指定されました。");
+    case OctetCutCheck::Ok: break;
   }
   return storeOctet(result, imports::octetAllocate(source.data + start, static_cast<tjs_uint>(length)));
 }

@@ -1,6 +1,8 @@
 // The host's function exporter: one table from signature string to function, following the
 // calling rule of abi/exporter.h (object first, by-value results constructed into storage
 // passed right after it, references as pointers).
+#include "host/exports.h"
+
 #include <filesystem>
 #include <new>
 #include <string_view>
@@ -10,7 +12,6 @@
 #include "host/runtime/builtin_classes.h"
 #include "host/runtime/dictionary_object.h"
 #include "host/runtime/engine.h"
-#include "host/runtime/function_exporter.h"
 #include "host/runtime/narrow_text.h"
 #include "host/runtime/number_text.h"
 #include "host/runtime/plugin_native_class.h"

@@ -7,7 +7,7 @@
 using namespace vornex;
 
 tjs_error tTVPPluginMember_getVariantType::call(ArgumentReader& args, tTJSVariant* result, iTJSDispatch2*) {
-  const VariantKind kind = args.IsValid(0) ? classifyVariant(args.at(0)) : VariantKind::Void;
+  const VariantKind kind = args.isValid(0) ? classifyVariant(args.at(0)) : VariantKind::Void;
   if (result) *result = variantKindName(kind);
   return TJS_S_OK;
 }

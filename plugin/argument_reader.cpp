@@ -59,7 +59,7 @@ bool ArgumentReader::hasType(tjs_int index, ArgumentType type) const {
   return typeMatches(value ? value->Type() : tvtVoid, type);
 }
 
-bool ArgumentReader::IsValid(tjs_int index) const {
+bool ArgumentReader::isValid(tjs_int index) const {
   const tTJSVariant* value = at(index);
   const bool valid = value && value->Type() != tvtVoid;
   addLogFormatted(u"IsValid: num=%1 index=%2", ttstr(count_), ttstr(index));
@@ -69,7 +69,7 @@ bool ArgumentReader::IsValid(tjs_int index) const {
 
 const tTJSVariant& ArgumentReader::require(ArgumentType type) {
   if (!hasType(position_, type)) raiseForArgument(typeMessage(type), position_);
-  if (!IsValid(position_)) raiseForArgument(message::kArgumentMissing, position_);
+  if (!isValid(position_)) raiseForArgument(message::kArgumentMissing, position_);
   return *at(position_++);
 }
 
@@ -80,7 +80,7 @@ ttstr ArgumentReader::requireText() { return ttstr(requireValue()); }
 
 const tTJSVariant* ArgumentReader::optional() {
   const tjs_int index = position_++;
-  return IsValid(index) ? at(index) : nullptr;
+  return isValid(index) ? at(index) : nullptr;
 }
 tTVInteger ArgumentReader::optionalInteger(tTVInteger defaultValue) {
   const tTJSVariant* value = optional();

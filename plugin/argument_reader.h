@@ -8,7 +8,7 @@ namespace vornex {
 enum class ArgumentType { Any, Object, String, Octet, StringOrOctet };
 
 // One per call, on the stack. Construction writes the trace line "Constructor: num=N req=R";
-// IsValid writes "IsValid: num=N index=I" and "IsValid: matched"/"IsValid: unmatched".
+// isValid writes "IsValid: num=N index=I" and "IsValid: matched"/"IsValid: unmatched".
 // Typical use in a member object:
 //   ArgumentReader args(u"enumMembers", numparams, param, 2);
 //   if (tjs_error entry = args.checkEntry(membername)) return entry;
@@ -27,10 +27,9 @@ class ArgumentReader {
   tjs_error checkCount() const;
 
   // Present and not void.
-  bool IsValid(tjs_int index) const;
-  bool IsValidAtPosition() const { return IsValid(position_); }
+  bool isValid(tjs_int index) const;
 
-  // Required arguments: type check, then presence check (IsValid), then the position advances.
+  // Required arguments: type check, then presence check (isValid), then the position advances.
   // Failures raise the catalogue message with the 1-based argument number.
   const tTJSVariant& require(ArgumentType type);
   const tTJSVariant& requireValue() { return require(ArgumentType::Any); }

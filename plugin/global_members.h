@@ -1,4 +1,4 @@
-// The 22 global members and classes, in the order V2Link registers them (V2Unlink: reverse).
+// The global members and classes, in the order V2Link registers them (V2Unlink: reverse).
 #pragma once
 
 #include <span>

@@ -21,7 +21,7 @@ class CallbackArguments {
   CallbackArguments(std::initializer_list<tTJSVariant*> leading, ArgumentReader& extrasFrom) : entries_(leading) {
     // An omitted or void extra reaches the callback as an omitted argument.
     for (tjs_int index = extrasFrom.position(); index < extrasFrom.count(); ++index)
-      entries_.push_back(extrasFrom.IsValid(index) ? const_cast<tTJSVariant*>(extrasFrom.at(index)) : nullptr);
+      entries_.push_back(extrasFrom.isValid(index) ? const_cast<tTJSVariant*>(extrasFrom.at(index)) : nullptr);
   }
   tjs_int size() const { return static_cast<tjs_int>(entries_.size()); }
   tTJSVariant** data() { return entries_.data(); }

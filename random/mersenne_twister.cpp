@@ -25,6 +25,7 @@ void TPMersenneTwister::seed(std::uint32_t seedValue) {
     words[0] = seedValue;
     for (int i = 1; i < kWordCount; ++i) {
         std::uint32_t previous = words[i - 1];
+        // Knuth's multiplier spreads the seed's bits over the whole state (the reference init_genrand).
         words[i] = 1812433253u * (previous ^ (previous >> 30)) + static_cast<std::uint32_t>(i);
     }
     remaining = 1;
@@ -48,6 +49,8 @@ std::int32_t TPMersenneTwister::nextInt31() {
     if (--remaining == 0)
         regenerate();
     std::uint32_t y = words[cursor++];
+    // Tempering: shifts and masks that even out the bits of the raw word (equidistribution to 32
+    // bits); the masks are the generator's defining parameters, like kTwistMatrix.
     y ^= y >> 11;
     y ^= (y << 7) & 0x9D2C5680u;
     y ^= (y << 15) & 0xEFC60000u;

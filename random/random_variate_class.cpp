@@ -147,7 +147,7 @@ double callNonuniform(const Instance& self, const ArgumentReader& args) {
   std::vector<tTJSVariant*> arguments(static_cast<std::size_t>(args.count()) + 1);
   arguments[0] = &random;
   for (tjs_int k = 0; k < args.count(); ++k) {
-    arguments[k + 1] = args.IsValid(k) ? const_cast<tTJSVariant*>(args.at(k)) : nullptr;
+    arguments[k + 1] = args.isValid(k) ? const_cast<tTJSVariant*>(args.at(k)) : nullptr;
   }
   tTJSVariant value;
   const tTJSVariantClosure& closure = function.closure();

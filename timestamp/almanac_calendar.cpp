@@ -121,11 +121,12 @@ const AlmanacYear& almanacYear(std::int32_t year, double zoneTerm) {
 
 std::optional<LunisolarRecord> computeAlmanacLunisolar(double jdJST, double zoneTerm) {
     const double requested = jdJST - 0.5;
-    CivilDate civil{};
-    if (!std::isfinite(requested) || std::fabs(requested) > 1e9 || !civilFromDayNumber(wholeDay(requested) + 1, civil) ||
-        civil.year < kAlmanacFirstYear || civil.year > kAlmanacLastYear) {
+    if (!std::isfinite(requested) || std::fabs(requested) > 1e9) return std::nullopt;
+    const std::optional<CivilDate> requestedDate = civilFromDayNumber(wholeDay(requested) + 1);
+    if (!requestedDate || requestedDate->year < kAlmanacFirstYear || requestedDate->year > kAlmanacLastYear) {
         return std::nullopt;
     }
+    const CivilDate civil = *requestedDate;
     const std::int64_t day = wholeDay(requested);
     const AlmanacYear* table = &almanacYear(civil.year, zoneTerm);
     if (day >= table->months[table->monthCount].firstDay) table = &almanacYear(civil.year + 1, zoneTerm);

@@ -1,4 +1,10 @@
 // Proleptic Gregorian calendar fields <-> Julian Dates, and the field arithmetic of timestamps.
+//
+// Day numbers are Julian Day Numbers: day 0 began at noon UT of 24 November -4714 (1 January
+// 4713 BC in the Julian calendar). Instants keep the day apart from its fraction (jdTime), and
+// local fields are worked out in whole microseconds, so that a time written as fields reads back
+// exactly. Every intermediate below is an int64; the comments give its range over the supported
+// days kFirstLocalDay ... kLastLocalDay (years -4714 ... 1465102), and none comes near 2^53 either.
 #include "timestamp/julian_date.h"
 
 #include <algorithm>
@@ -34,8 +40,6 @@ bool isSupportedDay(std::int64_t dayNumber) {
     return dayNumber >= kFirstLocalDay && dayNumber <= kLastLocalDay;
 }
 
-constexpr JulianInstant kRejected{kRejectedJulianDate, 0.0};
-
 }  // namespace
 
 // Years before 1 are numbered without a 0, so -1, -5, -9 ... are the leap years there: the same
@@ -55,9 +59,19 @@ std::int32_t dayOfYear(std::int32_t year, std::int32_t month, std::int32_t date)
     return kDaysBeforeMonth[month] + ((month > 2 && isLeapYear(year)) ? 1 : 0) + date;
 }
 
-// The year is moved to start on 1 March so that the leap day ends it; then whole 400-year cycles
-// (146097 days), 4-year spans (1461 days) and the March-based months (153 days per 5 months)
-// are counted. 4800 years back puts every supported year on the positive side.
+// The year is moved to start on 1 March so that the leap day ends it; then whole centuries of
+// the Gregorian cycle (146097 days per 400 years, a quarter per century), 4-year spans of the
+// century (1461 days, a quarter per year) and the March-based months are counted.
+//   y = astronomical year (no year 0: -1 becomes 0) + 4800, March-based: [87, 1469902] for the
+//       supported years, so floorDiv and floorMod matter only for years the callers refuse.
+//   m = month counted from March: [0, 11].
+//   centuries = y / 100: [0, 14699];  yearOfCentury = y % 100: [0, 99].
+//   146097 * centuries / 4: [0, 536869950], the days before the century.
+//   1461 * yearOfCentury / 4: [0, 36159], the days before the year within the century.
+//   (153 * m + 2) / 5: [0, 337], the days before month m: the months from March run
+//       31 30 31 30 31 (153 days) twice and then 31 31 (January, February).
+//   32045: 1 March of astronomical year -4800 is day -32044, and `date` counts from 1.
+// Any int32 year stays within int64, so out-of-range years give a wrong day, never overflow.
 std::int64_t dayNumberFromCivil(std::int32_t year, std::int32_t month, std::int32_t date) {
     std::int64_t y = std::int64_t{year} + 4800 + (year < 0 ? 1 : 0);
     std::int64_t m = month;
@@ -72,9 +86,20 @@ std::int64_t dayNumberFromCivil(std::int32_t year, std::int32_t month, std::int3
     return date + floorDiv(146097 * centuries, 4) + (1461 * yearOfCentury) / 4 + (153 * m + 2) / 5 - 32045;
 }
 
-// The inverse: peel off 400-year cycles, then centuries and 4-year spans of the March-based year.
-bool civilFromDayNumber(std::int64_t dayNumber, CivilDate& out) {
-    if (!isSupportedDay(dayNumber)) return false;
+// The inverse: peel off centuries, then years, then March-based months. Counting in quarter days
+// (the factor 4, the + 3) makes a century 146097 and a year 1461 quarter days, so the leap day of
+// every fourth year and every fourth century falls out of plain integer division.
+//   a = 4 * (dayNumber + 32044) + 3, quarter days since 1 March -4800: [128183, 2147483647]; the
+//       top is exactly 2^31 - 1 at kLastLocalDay, which is why the supported range ends there.
+//   cycles = a / 146097: [0, 14699], whole centuries;  c = (a % 146097) / 4: [0, 36524], the day
+//       within the century.
+//   e = 4 * c + 3: [3, 146099], the same in quarter days;  y = e / 1461 + 100 * cycles: the
+//       March-based year + 4800, [87, 1469902].
+//   g = (e % 1461) / 4 + 1: [1, 366], the day of the March-based year.
+//   k = 5 * g - 3: [2, 1827];  m = k / 153: [0, 11], the month from March (153 days per 5
+//       months, as above);  date = (k % 153) / 5 + 1: [1, 31].
+std::optional<CivilDate> civilFromDayNumber(std::int64_t dayNumber) {
+    if (!isSupportedDay(dayNumber)) return std::nullopt;
     std::int64_t a = 4 * dayNumber + 128179;
     std::int64_t cycles = a / 146097;
     std::int64_t c = (a % 146097) / 4;
@@ -88,35 +113,34 @@ bool civilFromDayNumber(std::int64_t dayNumber, CivilDate& out) {
     if (m >= 10) y += 1;
     y -= 4800;
     if (y <= 0) y -= 1;
-    out = CivilDate{static_cast<std::int32_t>(y), static_cast<std::int32_t>(month), static_cast<std::int32_t>(date)};
-    return true;
+    return CivilDate{static_cast<std::int32_t>(y), static_cast<std::int32_t>(month), static_cast<std::int32_t>(date)};
 }
 
 // Julian Day Number 0 fell on a Monday.
 std::int32_t weekdayOfDayNumber(std::int64_t dayNumber) { return static_cast<std::int32_t>(floorMod(dayNumber, 7)); }
 
-JulianInstant toJulianDate(std::int32_t offsetSeconds, std::int32_t year, std::int32_t month, std::int32_t date,
+std::optional<JulianInstant> toJulianDate(std::int32_t offsetSeconds, std::int32_t year, std::int32_t month, std::int32_t date,
                            std::int32_t hours, std::int32_t minutes, double seconds) {
-    if (year == 0 || year < kFirstYear || month < 1 || month > 12 || date < 1 || date > 31) return kRejected;
-    if (year == kFirstYear && (month < 11 || (month == 11 && date < 25))) return kRejected;
-    if (!std::isfinite(seconds)) return kRejected;
+    if (year == 0 || year < kFirstYear || month < 1 || month > 12 || date < 1 || date > 31) return std::nullopt;
+    if (year == kFirstYear && (month < 11 || (month == 11 && date < 25))) return std::nullopt;
+    if (!std::isfinite(seconds)) return std::nullopt;
 
     std::int64_t dayNumber = dayNumberFromCivil(year, month, date);
     // Whole hours and minutes are exact in 64 bits; only the seconds bring a fraction.
     std::int64_t wholeSeconds = std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60;
     std::int64_t wholeDays = floorDiv(wholeSeconds, kSecondsPerDayInt);
     double secondsDays = std::floor(seconds / kSecondsPerDay);
-    if (!isPlausibleDayCount(secondsDays)) return kRejected;
+    if (!isPlausibleDayCount(secondsDays)) return std::nullopt;
     // Local seconds since the local midnight of localDay, 0 <= value < 2 days before the carry.
     double localSeconds = static_cast<double>(floorMod(wholeSeconds, kSecondsPerDayInt)) +
                           (seconds - secondsDays * kSecondsPerDay);
     double localDayCount = static_cast<double>(dayNumber + wholeDays) + secondsDays;
-    if (!isPlausibleDayCount(localDayCount)) return kRejected;
+    if (!isPlausibleDayCount(localDayCount)) return std::nullopt;
     std::int64_t localDay = static_cast<std::int64_t>(localDayCount);
     std::int64_t localMicros = std::llround(localSeconds * 1e6);
     localDay += floorDiv(localMicros, kMicrosPerDay);
     localSeconds -= static_cast<double>(floorDiv(localMicros, kMicrosPerDay) * kSecondsPerDayInt);
-    if (!isSupportedDay(localDay)) return kRejected;
+    if (!isSupportedDay(localDay)) return std::nullopt;
 
     // Seconds since the noon UT that opens Julian day localDay; the offset stays below a few days.
     double sinceNoon = localSeconds - static_cast<double>(std::int64_t{offsetSeconds} + kSecondsPerHalfDay);
@@ -133,13 +157,13 @@ JulianInstant toJulianDate(std::int32_t offsetSeconds, std::int32_t year, std::i
 
 JulianInstant instantFromJulianDate(double jd) { return JulianInstant{jd, jd - std::floor(jd)}; }
 
-bool fromJulianDate(double jd, double jdTime, std::int32_t offsetSeconds, LocalFields& out,
-                    double timeCorrectionDays) {
-    if (!std::isfinite(jd) || !std::isfinite(jdTime)) return false;
+std::optional<LocalFields> fromJulianDate(double jd, double jdTime, std::int32_t offsetSeconds,
+                                          double timeCorrectionDays) {
+    if (!std::isfinite(jd) || !std::isfinite(jdTime)) return std::nullopt;
     // jd is rounded, jdTime is not: the day under jd is the integer nearest to their difference.
     double wholeOfTime = std::floor(jdTime);
     double dayCount = std::nearbyint(jd - jdTime) + wholeOfTime;
-    if (!isPlausibleDayCount(dayCount)) return false;
+    if (!isPlausibleDayCount(dayCount)) return std::nullopt;
     double fraction = jdTime - wholeOfTime;
 
     std::int64_t micros = std::llround(fraction * (kSecondsPerDay * 1e6)) +
@@ -147,8 +171,8 @@ bool fromJulianDate(double jd, double jdTime, std::int32_t offsetSeconds, LocalF
     std::int64_t localDay = static_cast<std::int64_t>(dayCount) + floorDiv(micros, kMicrosPerDay);
     std::int64_t microsOfDay = floorMod(micros, kMicrosPerDay);
 
-    CivilDate civil{};
-    if (!civilFromDayNumber(localDay, civil)) return false;
+    const std::optional<CivilDate> civil = civilFromDayNumber(localDay);
+    if (!civil) return std::nullopt;
 
     // The correction moves the time of day only, wrapping within the local date.
     if (std::isfinite(timeCorrectionDays) && timeCorrectionDays != 0.0) {
@@ -157,22 +181,23 @@ bool fromJulianDate(double jd, double jdTime, std::int32_t offsetSeconds, LocalF
     }
 
     std::int64_t microsOfMinute = microsOfDay % kMicrosPerMinute;
-    out.year = civil.year;
-    out.month = civil.month;
-    out.date = civil.date;
+    LocalFields out;
+    out.year = civil->year;
+    out.month = civil->month;
+    out.date = civil->date;
     out.hours = static_cast<std::int32_t>(microsOfDay / kMicrosPerHour);
     out.minutes = static_cast<std::int32_t>(microsOfDay % kMicrosPerHour / kMicrosPerMinute);
     out.seconds = static_cast<std::int32_t>(microsOfMinute / kMicrosPerSecond);
     out.realSeconds = static_cast<double>(microsOfMinute) / 1e6;
     out.day = weekdayOfDayNumber(localDay);
-    out.isLeapYear = isLeapYear(civil.year);
-    out.doy = dayOfYear(civil.year, civil.month, civil.date);
-    return true;
+    out.isLeapYear = isLeapYear(civil->year);
+    out.doy = dayOfYear(civil->year, civil->month, civil->date);
+    return out;
 }
 
-JulianInstant addTime(JulianInstant from, std::int32_t days, std::int32_t hours, std::int32_t minutes,
+std::optional<JulianInstant> addTime(JulianInstant from, std::int32_t days, std::int32_t hours, std::int32_t minutes,
                       double seconds) {
-    if (!std::isfinite(from.jd) || !std::isfinite(from.jdTime) || !std::isfinite(seconds)) return kRejected;
+    if (!std::isfinite(from.jd) || !std::isfinite(from.jdTime) || !std::isfinite(seconds)) return std::nullopt;
     // Whole days travel through the day count, the rest through jdTime, so that the fraction
     // keeps its full resolution whatever the size of jd.
     std::int64_t wholeSeconds = std::int64_t{hours} * 3600 + std::int64_t{minutes} * 60;
@@ -188,35 +213,33 @@ JulianInstant addTime(JulianInstant from, std::int32_t days, std::int32_t hours,
     }
     double day = std::nearbyint(from.jd - from.jdTime) + static_cast<double>(days) +
                  static_cast<double>(floorDiv(wholeSeconds, kSecondsPerDayInt)) + secondsDays + carry;
-    if (!(std::fabs(day) < kLargestExactDouble)) return kRejected;
+    if (!(std::fabs(day) < kLargestExactDouble)) return std::nullopt;
     return JulianInstant{day + fraction, fraction};
 }
 
-bool addCalendarMonths(CivilDate from, std::int32_t years, std::int32_t months, CivilDate& out) {
+std::optional<CivilDate> addCalendarMonths(CivilDate from, std::int32_t years, std::int32_t months) {
     std::int64_t monthIndex = std::int64_t{from.month} - 1 + months + 12 * std::int64_t{years};
     std::int64_t yearShift = floorDiv(monthIndex, 12);
     std::int64_t year = std::int64_t{from.year} + yearShift;
     // Plain addition: crossing from -1 to 1 lands on year 0, which is refused rather than skipped.
-    if (year == 0 || year < kFirstYear || year > kLastYear) return false;
+    if (year == 0 || year < kFirstYear || year > kLastYear) return std::nullopt;
     std::int32_t month = static_cast<std::int32_t>(monthIndex - 12 * yearShift + 1);
     std::int32_t newYear = static_cast<std::int32_t>(year);
-    out = CivilDate{newYear, month, std::min(from.date, lastDayOfMonth(newYear, month))};
-    return true;
+    return CivilDate{newYear, month, std::min(from.date, lastDayOfMonth(newYear, month))};
 }
 
-JulianInstant addTo(JulianInstant from, std::int32_t offsetSeconds, std::int32_t years, std::int32_t months,
-                    std::int32_t days, std::int32_t hours, std::int32_t minutes, double seconds) {
-    JulianInstant moved = addTime(from, days, hours, minutes, seconds);
-    LocalFields fields{};
-    if (moved.jd == kRejectedJulianDate || !fromJulianDate(moved.jd, moved.jdTime, offsetSeconds, fields)) {
-        return kRejected;
-    }
-    CivilDate shifted{};
-    if (!addCalendarMonths(CivilDate{fields.year, fields.month, fields.date}, years, months, shifted)) {
-        return kRejected;
-    }
-    return toJulianDate(offsetSeconds, shifted.year, shifted.month, shifted.date, fields.hours, fields.minutes,
-                        fields.realSeconds);
+std::optional<JulianInstant> addTo(JulianInstant from, std::int32_t offsetSeconds, std::int32_t years,
+                                   std::int32_t months, std::int32_t days, std::int32_t hours, std::int32_t minutes,
+                                   double seconds) {
+    const std::optional<JulianInstant> moved = addTime(from, days, hours, minutes, seconds);
+    if (!moved) return std::nullopt;
+    const std::optional<LocalFields> fields = fromJulianDate(moved->jd, moved->jdTime, offsetSeconds);
+    if (!fields) return std::nullopt;
+    const std::optional<CivilDate> shifted =
+        addCalendarMonths(CivilDate{fields->year, fields->month, fields->date}, years, months);
+    if (!shifted) return std::nullopt;
+    return toJulianDate(offsetSeconds, shifted->year, shifted->month, shifted->date, fields->hours, fields->minutes,
+                        fields->realSeconds);
 }
 
 std::uint32_t compareMaskFromLetters(std::u16string_view text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 // Local day numbers are Julian Day Numbers of local dates: 1 is 25 November -4714,
@@ -10,9 +11,6 @@ inline constexpr std::int64_t kFirstLocalDay = 1;
 inline constexpr std::int64_t kLastLocalDay = 536838867;
 inline constexpr std::int32_t kFirstYear = -4714;
 inline constexpr std::int32_t kLastYear = 1465102;
-
-// What toJulianDate and the add arithmetic return for fields they refuse.
-inline constexpr double kRejectedJulianDate = -1.0;
 
 inline constexpr double kSecondsPerDay = 86400.0;
 
@@ -51,43 +49,42 @@ std::int32_t dayOfYear(std::int32_t year, std::int32_t month, std::int32_t date)
 // Julian Day Number of a date; the date must satisfy 1 <= month <= 12 and year != 0.
 // A day past the end of its month carries into the next one.
 std::int64_t dayNumberFromCivil(std::int32_t year, std::int32_t month, std::int32_t date);
-// Inverse of dayNumberFromCivil; false (and out untouched) outside kFirstLocalDay ... kLastLocalDay.
-bool civilFromDayNumber(std::int64_t dayNumber, CivilDate& out);
+// Inverse of dayNumberFromCivil; empty outside kFirstLocalDay ... kLastLocalDay.
+std::optional<CivilDate> civilFromDayNumber(std::int64_t dayNumber);
 // 0 = Monday for any day number.
 std::int32_t weekdayOfDayNumber(std::int64_t dayNumber);
 
 // Local calendar fields in a zone offsetSeconds east of UT to an instant. Day 29 ... 31 of a
 // shorter month and hours, minutes, seconds of any size or sign carry into the larger units.
-// Returns jd = kRejectedJulianDate (jdTime 0) for year 0, month or day out of 1 ... 12 / 1 ... 31,
-// a date before 25 November -4714, a non-finite seconds value, or a result whose local day lies
-// outside kFirstLocalDay ... kLastLocalDay.
-JulianInstant toJulianDate(std::int32_t offsetSeconds, std::int32_t year, std::int32_t month,
+// Empty for year 0, month or day out of 1 ... 12 / 1 ... 31, a date before 25 November -4714, a
+// non-finite seconds value, or a result whose local day lies outside kFirstLocalDay ... kLastLocalDay.
+std::optional<JulianInstant> toJulianDate(std::int32_t offsetSeconds, std::int32_t year, std::int32_t month,
                            std::int32_t date, std::int32_t hours, std::int32_t minutes, double seconds);
 
 // The local fields of an instant. Date and time of day come from one quantity (the day under jd,
 // jdTime and the offset) rounded to the microsecond, so whole times read back whole.
 // timeCorrectionDays shifts only the time of day, wrapping within the local date (a non-finite
-// correction counts as 0). False, with out untouched, when jd or jdTime is not finite or the
-// local day lies outside kFirstLocalDay ... kLastLocalDay.
-bool fromJulianDate(double jd, double jdTime, std::int32_t offsetSeconds, LocalFields& out,
-                    double timeCorrectionDays = 0.0);
+// correction counts as 0). Empty when jd or jdTime is not finite or the local day lies outside
+// kFirstLocalDay ... kLastLocalDay.
+std::optional<LocalFields> fromJulianDate(double jd, double jdTime, std::int32_t offsetSeconds,
+                                          double timeCorrectionDays = 0.0);
 
 // The instant for an assignment of a whole Julian Date: jdTime = jd - floor(jd).
 JulianInstant instantFromJulianDate(double jd);
 
 // Time part of add: moves the instant by days, hours, minutes and seconds, carrying the fraction
-// through jdTime. jd = kRejectedJulianDate when the result is not finite.
-JulianInstant addTime(JulianInstant from, std::int32_t days, std::int32_t hours, std::int32_t minutes,
+// through jdTime. Empty when the result is not finite.
+std::optional<JulianInstant> addTime(JulianInstant from, std::int32_t days, std::int32_t hours, std::int32_t minutes,
                       double seconds);
 
 // Calendar part of add: shifts the year and month by whole months and clamps the date to the
-// new month's last day (31 January + 1 month = 28/29 February). False for year 0 or a year
+// new month's last day (31 January + 1 month = 28/29 February). Empty for year 0 or a year
 // outside kFirstYear ... kLastYear.
-bool addCalendarMonths(CivilDate from, std::int32_t years, std::int32_t months, CivilDate& out);
+std::optional<CivilDate> addCalendarMonths(CivilDate from, std::int32_t years, std::int32_t months);
 
 // The whole add: time part, then the calendar part on the local fields that result, rebuilt in
-// the same zone. Days and time go before months and years. jd = kRejectedJulianDate on failure.
-JulianInstant addTo(JulianInstant from, std::int32_t offsetSeconds, std::int32_t years, std::int32_t months,
+// the same zone. Days and time go before months and years. Empty when any step refuses.
+std::optional<JulianInstant> addTo(JulianInstant from, std::int32_t offsetSeconds, std::int32_t years, std::int32_t months,
                     std::int32_t days, std::int32_t hours, std::int32_t minutes, double seconds);
 
 // Field selection for compareFields, one bit per letter of a field string.

@@ -49,9 +49,7 @@ CivilDate civilYearAndMonth(double localDayCount) {
     double dayNumber = std::trunc(localDayCount + 0.5);
     if (!(dayNumber >= static_cast<double>(kFirstLocalDay))) dayNumber = static_cast<double>(kFirstLocalDay);
     if (dayNumber > static_cast<double>(kLastLocalDay)) dayNumber = static_cast<double>(kLastLocalDay);
-    CivilDate civil{};
-    civilFromDayNumber(static_cast<std::int64_t>(dayNumber), civil);
-    return civil;
+    return civilFromDayNumber(static_cast<std::int64_t>(dayNumber)).value_or(CivilDate{});
 }
 
 }  // namespace

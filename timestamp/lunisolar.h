@@ -35,19 +35,19 @@ struct LunisolarRecord {
 // The lunisolar date of the instant jdJST (Julian Date on local time, i.e. UT Julian Date minus
 // zoneTerm). Japan's calendar uses kJapanZoneTerm. jdJST should be finite and positive.
 LunisolarRecord computeLunisolar(double jdJST, double zoneTerm,
-                                 SeriesEvaluation evaluation = SeriesEvaluation::fast);
+                                 SeriesEvaluation evaluation = SeriesEvaluation::Fast);
 
 // Sets rokuyou, solarTerm and the four stem and branch fields from year, month, date, jdJST and
 // tzOffset.
-void assignCalendarSigns(LunisolarRecord& record, SeriesEvaluation evaluation = SeriesEvaluation::fast);
+void assignCalendarSigns(LunisolarRecord& record, SeriesEvaluation evaluation = SeriesEvaluation::Fast);
 
 // k (0 ... 23) when the sun's longitude crosses a multiple of 15 degrees, 15k, between the local
 // day counts x and x + 1; otherwise -1.
 std::int32_t solarTermIndex(double localDayCount, double zoneTerm,
-                            SeriesEvaluation evaluation = SeriesEvaluation::fast);
+                            SeriesEvaluation evaluation = SeriesEvaluation::Fast);
 
 // Sets the moon's age, phase and illuminated fraction and the lunation from the local day count of
 // the new moon that opened the requested month (current) and the one before it (previous; read only
 // when the instant, or noon of its day, precedes current).
 void assignMoonState(double currentNewMoon, double previousNewMoon, LunisolarRecord& record,
-                     SeriesEvaluation evaluation = SeriesEvaluation::fast);
+                     SeriesEvaluation evaluation = SeriesEvaluation::Fast);

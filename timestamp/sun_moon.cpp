@@ -11,8 +11,8 @@ namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kDaysPerCentury = 36525.0;
-constexpr double kJ2000 = 2451545.0;
-constexpr double kOneSecondInDays = 1.1574074074074073e-05;
+constexpr double kJ2000 = 2451545.0;  // 1 January 2000, 12:00: the origin of T, in Julian centuries
+constexpr double kOneSecondInDays = 1.1574074074074073e-05;  // 1 / 86400
 
 // One periodic term: amplitude * cos(rate * T + phase), all in degrees.
 struct PeriodicTerm {
@@ -119,14 +119,16 @@ double sumOfTerms(const TermColumns<Rows>& columns, double centuries) {
 }
 
 double sunLongitudeFromTerms(double termSum, double anomalyCosine, double centuries) {
-    // Equation of the centre, whose amplitude shrinks with the eccentricity.
+    // Equation of the centre, whose amplitude (1.9147 degrees at J2000) shrinks with the eccentricity.
     double sum = termSum - 0.0048 * centuries * anomalyCosine;
     sum = sum + 1.9147 * anomalyCosine;
+    // Mean longitude: 280.4659 degrees at J2000, one turn a year plus precession (36000.7695 a century).
     double meanLongitude = normalizeAngle(normalizeAngle(36000.7695 * centuries) + 280.4659);
     return normalizeAngle(sum + meanLongitude);
 }
 
 double moonLongitudeFromTerms(double termSum, double centuries) {
+    // Mean longitude: 218.3162 degrees at J2000, 481267.8809 degrees a century (13.18 a day).
     double meanLongitude = normalizeAngle(normalizeAngle(481267.8809 * centuries) + 218.3162);
     return normalizeAngle(termSum + meanLongitude);
 }
@@ -163,13 +165,13 @@ double centuryArgument(double localDayCount, double zoneTerm) {
 
 double sunLongitude(double centuries, SeriesEvaluation evaluation) {
     const double anomalyAngle = kSunAnomaly.rate * centuries + kSunAnomaly.phase;
-    if (evaluation == SeriesEvaluation::fast)
+    if (evaluation == SeriesEvaluation::Fast)
         return sunLongitudeFromTerms(sumOfTerms(kSunColumns, centuries), fastCosDegrees(anomalyAngle), centuries);
     return sunLongitudeFromTerms(sumOfTerms(kSunTerms, centuries), referenceCosDegrees(anomalyAngle), centuries);
 }
 
 double moonLongitude(double centuries, SeriesEvaluation evaluation) {
-    if (evaluation == SeriesEvaluation::fast) return moonLongitudeFromTerms(sumOfTerms(kMoonColumns, centuries), centuries);
+    if (evaluation == SeriesEvaluation::Fast) return moonLongitudeFromTerms(sumOfTerms(kMoonColumns, centuries), centuries);
     return moonLongitudeFromTerms(sumOfTerms(kMoonTerms, centuries), centuries);
 }
 
@@ -224,6 +226,7 @@ double newMoonTime(double localDayCount, double zoneTerm, SeriesEvaluation evalu
         } else if (std::fabs(elongation) > 40) {
             elongation = normalizeAngle(elongation);
         }
+        // The moon gains a turn on the sun each mean synodic month of 29.530589 days.
         correction = stepBack(elongation * 29.530589 / 360, wholeDays, fraction);
         // A search that has not settled restarts from 26 days back, once, then gives up.
         if (pass == kRestartPass && correction > kOneSecondInDays) {

@@ -13,7 +13,7 @@ inline constexpr double kJapanZoneTerm = -0.375;
 // within 1e-15 of libm's, which is far below the searches' one-second tolerance and leaves every
 // calendar result of 1900-2100 as it was; reference evaluates every term with std::cos, as the
 // formulas read, to check it against.
-enum class SeriesEvaluation { fast, reference };
+enum class SeriesEvaluation { Fast, Reference };
 
 // x - 360 * floor(x / 360).
 double normalizeAngle(double degrees);
@@ -22,18 +22,18 @@ double floorToMultiple(double step, double x);
 double centuryArgument(double localDayCount, double zoneTerm);
 
 // Ecliptic longitudes in degrees, [0, 360).
-double sunLongitude(double centuries, SeriesEvaluation evaluation = SeriesEvaluation::fast);
-double moonLongitude(double centuries, SeriesEvaluation evaluation = SeriesEvaluation::fast);
+double sunLongitude(double centuries, SeriesEvaluation evaluation = SeriesEvaluation::Fast);
+double moonLongitude(double centuries, SeriesEvaluation evaluation = SeriesEvaluation::Fast);
 double sunLongitudeAt(double localDayCount, double zoneTerm,
-                      SeriesEvaluation evaluation = SeriesEvaluation::fast);
+                      SeriesEvaluation evaluation = SeriesEvaluation::Fast);
 
 // The local day count nearest to localDayCount (within half a year) at which the sun's longitude
 // is targetDegrees, to about a second. Where the series stops converging (far future) the search
 // gives up after a bounded number of passes and returns the closest instant it evaluated.
 double solarLongitudeTime(double localDayCount, double zoneTerm, double targetDegrees,
-                          SeriesEvaluation evaluation = SeriesEvaluation::fast);
+                          SeriesEvaluation evaluation = SeriesEvaluation::Fast);
 
 // The local day count of the new moon at or before about localDayCount. The search restarts
 // 26 days earlier if it has not settled after 15 passes and gives up after 30, returning
 // localDayCount - zoneTerm.
-double newMoonTime(double localDayCount, double zoneTerm, SeriesEvaluation evaluation = SeriesEvaluation::fast);
+double newMoonTime(double localDayCount, double zoneTerm, SeriesEvaluation evaluation = SeriesEvaluation::Fast);

@@ -23,14 +23,18 @@ TimestampInstance::TimestampInstance(const TimeZoneEntry& zone, double jd) : zon
 
 Rejection TimestampInstance::setNow() {
     const UtcClockReading now = readUtcClock();
-    const JulianInstant instant = toJulianDate(0, now.year, now.month, now.day, now.hour, now.minute, now.seconds);
-    return setInstant(instant.jd, instant.jdTime);
+    const std::optional<JulianInstant> instant =
+        toJulianDate(0, now.year, now.month, now.day, now.hour, now.minute, now.seconds);
+    if (!instant) return RejectedDate{kRejectedJulianDate};
+    return setInstant(instant->jd, instant->jdTime);
 }
 
 Rejection TimestampInstance::setFromFields(std::int32_t year, std::int32_t month, std::int32_t date,
                                            std::int32_t hours, std::int32_t minutes, double seconds) {
-    const JulianInstant instant = toJulianDate(zone_->tzSeconds, year, month, date, hours, minutes, seconds);
-    return setInstant(instant.jd, instant.jdTime);
+    const std::optional<JulianInstant> instant =
+        toJulianDate(zone_->tzSeconds, year, month, date, hours, minutes, seconds);
+    if (!instant) return RejectedDate{kRejectedJulianDate};
+    return setInstant(instant->jd, instant->jdTime);
 }
 
 Rejection TimestampInstance::setInstant(double jd, double jdTime) {
@@ -42,12 +46,12 @@ Rejection TimestampInstance::setInstant(double jd, double jdTime) {
 // Fields first, then the state: an instant whose local day the calendar cannot hold is refused
 // before anything is stored, so no instance ever reads year, month and date 0.
 Rejection TimestampInstance::commit(double jd, double jdTime, const TimeZoneEntry& zone) {
-    LocalFields fields = fields_;
-    if (!fromJulianDate(jd, jdTime, zone.tzSeconds, fields, realTimeCorrection)) return RejectedDate{-1.0};
+    const std::optional<LocalFields> fields = fromJulianDate(jd, jdTime, zone.tzSeconds, realTimeCorrection);
+    if (!fields) return RejectedDate{kRejectedJulianDate};
     jd_ = jd;
     jdTime_ = jdTime;
     zone_ = &zone;
-    fields_ = fields;
+    fields_ = *fields;
     fieldsValid_ = true;
     return std::nullopt;
 }
@@ -78,9 +82,7 @@ Rejection TimestampInstance::assignJdTime(double value) {
 
 LocalFields TimestampInstance::uncorrectedFields() const {
     if (realTimeCorrection == 0.0) return fields_;
-    LocalFields plain = fields_;
-    if (!fromJulianDate(jd_, jdTime_, zone_->tzSeconds, plain)) return fields_;
-    return plain;
+    return fromJulianDate(jd_, jdTime_, zone_->tzSeconds).value_or(fields_);
 }
 
 // The other fields come uncorrected: realTimeCorrection changes what is shown, and assigning one
@@ -107,9 +109,10 @@ Rejection TimestampInstance::setZone(const TimeZoneEntry& zone) { return commit(
 
 Rejection TimestampInstance::addTo(std::int32_t years, std::int32_t months, std::int32_t days, std::int32_t hours,
                                    std::int32_t minutes, double seconds) {
-    const JulianInstant moved =
+    const std::optional<JulianInstant> moved =
         ::addTo(JulianInstant{jd_, jdTime_}, zone_->tzSeconds, years, months, days, hours, minutes, seconds);
-    return setInstant(moved.jd, moved.jdTime);
+    if (!moved) return RejectedDate{kRejectedJulianDate};
+    return setInstant(moved->jd, moved->jdTime);
 }
 
 std::int32_t TimestampInstance::compareFields(const TimestampInstance& other, std::uint32_t mask) const {

@@ -8,10 +8,11 @@
 #include "timestamp/time_zone.h"
 
 // A refused change. The invalid-date message shows `shownJulianDate` truncated toward zero
-// (-1 for fields that do not name a supported date).
+// (kRejectedJulianDate for fields that do not name a supported date).
 struct RejectedDate {
     double shownJulianDate;
 };
+inline constexpr double kRejectedJulianDate = -1.0;
 // Empty when the change went through.
 using Rejection = std::optional<RejectedDate>;
 

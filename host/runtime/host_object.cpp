@@ -1,4 +1,13 @@
 // Reference counting, invalidation and the default dispatch behaviour of host objects.
+//
+// An object's life: valid, then invalidated exactly once (finalizers run, then the native
+// instances are told), then deleted. Invalidation comes either from a script (`invalidate`) or
+// from the last Release; in both cases the object holds one extra reference of its own while the
+// finalizers run, so a finalizer that takes and drops references cannot delete it midway. A
+// finalizer may also store the object somewhere (resurrection): Release deletes only when the
+// count is back at exactly one after invalidation, and otherwise leaves it alive but invalid, so
+// it is never invalidated twice. `invalidating_` keeps a Release inside a finalizer from starting
+// the same invalidation again.
 #include "host/runtime/host_object.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "host/runtime/function_exporter.h"
+#include "host/exports.h"
 #include "host/runtime/script_error.h"
 
 namespace host {

@@ -40,11 +40,14 @@ struct Binding {
 
 // ---- expressions -------------------------------------------------------------------------------
 
+// The kinds are listed packed, as a table.
+// clang-format off
 enum class ExpressionKind {
   Constant, Name, This, Global, Super, ArrayLiteral, DictionaryLiteral, FunctionLiteral,
   Unary, Binary, Logical, Conditional, Assign, Update, Member, Index, Call, New, Delete, Typeof,
   Instanceof, Incontextof, PropertyReference, Comma,
 };
+// clang-format on
 
 // Base of expression and statement nodes: what kind, and where it starts.
 template <typename Kind>
@@ -111,11 +114,14 @@ struct UnaryExpression : Expression {
   ExpressionPtr operand;
 };
 
+// The kinds are listed packed, as a table.
+// clang-format off
 enum class BinaryOperator {
   Add, Subtract, Multiply, Divide, IntegerDivide, Modulo, BitAnd, BitOr, BitXor, ShiftLeft,
   ShiftRight, ShiftRightUnsigned, Equal, NotEqual, StrictEqual, StrictNotEqual, Less, Greater,
   LessEqual, GreaterEqual,
 };
+// clang-format on
 
 struct BinaryExpression : Expression {
   BinaryExpression(SourcePosition p, BinaryOperator o, ExpressionPtr l, ExpressionPtr r)
@@ -197,10 +203,13 @@ struct PairExpression : Expression {
 
 // ---- statements --------------------------------------------------------------------------------
 
+// The kinds are listed packed, as a table.
+// clang-format off
 enum class StatementKind {
   Expression, Variable, Block, If, While, DoWhile, For, Break, Continue, Return, Throw, Try,
   Switch, Function, Class,
 };
+// clang-format on
 
 struct Statement : Node<StatementKind> {
   using Node::Node;

@@ -1,5 +1,13 @@
 // Statement execution and function activation: frames, parameters, scopes with fresh cells
 // for captured locals, loops, switch, try/catch, and the declarations that make objects.
+//
+// Variables and cells. Every local of a function has a slot in its frame. A local that an inner
+// function names is `captured` (fixed by the parser) and then lives in a shared cell instead,
+// frame.cells[slot], while its slot stays unused; every read and write goes through the cell. A
+// closure copies the cell pointers it needs when it is made, so a cell lives as long as the
+// frame or any closure holding it. Activation gives every captured local a cell (parameters
+// included); entering a block gives its captured locals new ones, so the closures made in one
+// pass of a loop body share that pass's variables and a later pass cannot change them.
 #include "host/script/evaluator.h"
 
 #include "host/runtime/array_object.h"

@@ -13,6 +13,8 @@ struct SourcePosition {
   int column = 0;
 };
 
+// The kinds are listed packed, as a table.
+// clang-format off
 enum class TokenKind {
   End,
   Identifier,
@@ -36,6 +38,7 @@ enum class TokenKind {
   AmpersandAssign, PipeAssign, CaretAssign, ShiftLeftAssign, ShiftRightAssign,
   ShiftRightUnsignedAssign, AndAndAssign, OrOrAssign,
 };
+// clang-format on
 
 struct Token {
   TokenKind kind = TokenKind::End;

@@ -97,8 +97,7 @@ std::vector<ReferenceDay> referenceCalendar(std::int64_t firstDay, std::int64_t 
     };
     for (std::size_t s = 0; s + 1 < solsticeDays.size(); ++s) {
         const std::size_t first = monthHolding(solsticeDays[s]), next = monthHolding(solsticeDays[s + 1]);
-        CivilDate civil{};
-        civilFromDayNumber(firstDay + solsticeDays[s] + 1, civil);
+        const CivilDate civil = civilFromDayNumber(firstDay + solsticeDays[s] + 1).value_or(CivilDate{});
         bool leapPending = next - first == 13;
         std::int32_t number = 10, lunarYear = civil.year;
         for (std::size_t m = first; m < next; ++m) {

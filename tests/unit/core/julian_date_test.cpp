@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -28,10 +29,12 @@ std::int64_t independentDayNumber(std::int32_t year, std::int32_t month, std::in
            kJulianDayOf1970;
 }
 
-LocalFields fieldsOf(JulianInstant instant, std::int32_t offset) {
-    LocalFields fields{};
-    EXPECT_TRUE(fromJulianDate(instant.jd, instant.jdTime, offset, fields)) << instant.jd;
-    return fields;
+LocalFields fieldsOf(std::optional<JulianInstant> instant, std::int32_t offset) {
+    EXPECT_TRUE(instant);
+    if (!instant) return {};
+    std::optional<LocalFields> fields = fromJulianDate(instant->jd, instant->jdTime, offset);
+    EXPECT_TRUE(fields) << instant->jd;
+    return fields.value_or(LocalFields{});
 }
 
 // Local seconds counted from an arbitrary origin, for checking steps between whole times.
@@ -52,7 +55,7 @@ TEST(JulianDate, KnownInstants) {
         {0, -1, 12, 31, 0, 1721424.5, 0.5},        {0, 1582, 10, 15, 0, 2299160.5, 0.5},
     };
     for (const KnownInstant& c : cases) {
-        JulianInstant instant = toJulianDate(c.offset, c.year, c.month, c.date, c.hours, 0, 0.0);
+        JulianInstant instant = toJulianDate(c.offset, c.year, c.month, c.date, c.hours, 0, 0.0).value();
         EXPECT_DOUBLE_EQ(instant.jd, c.jd) << c.year << "-" << c.month << "-" << c.date;
         EXPECT_DOUBLE_EQ(instant.jdTime, c.jdTime) << c.year << "-" << c.month << "-" << c.date;
     }
@@ -75,13 +78,12 @@ TEST(JulianDate, RejectsFieldsOutsideTheCalendarAndRange) {
         {0, 1465102, 10, 18, kMax, kMax, 0.0}, {0, 2000, 1, 1, 0, 0, -1e300},
     };
     for (const Fields& f : rejected) {
-        JulianInstant instant = toJulianDate(f.offset, f.year, f.month, f.date, f.hours, f.minutes, f.seconds);
-        EXPECT_EQ(instant.jd, kRejectedJulianDate) << f.year << "-" << f.month << "-" << f.date << " " << f.hours;
+        EXPECT_FALSE(toJulianDate(f.offset, f.year, f.month, f.date, f.hours, f.minutes, f.seconds)) << f.year << "-" << f.month << "-" << f.date << " " << f.hours;
     }
     // The ends of the range themselves are accepted, and far carries that land inside too.
-    EXPECT_GT(toJulianDate(0, 1465102, 10, 18, 23, 59, 59.999).jd, 0.0);
-    EXPECT_GT(toJulianDate(-50400, -4714, 11, 25, 0, 0, 0.0).jd, 0.0);
-    JulianInstant carried = toJulianDate(0, 1465102, 10, 18, std::numeric_limits<std::int32_t>::min(), 0, 0.0);
+    EXPECT_GT(toJulianDate(0, 1465102, 10, 18, 23, 59, 59.999).value().jd, 0.0);
+    EXPECT_GT(toJulianDate(-50400, -4714, 11, 25, 0, 0, 0.0).value().jd, 0.0);
+    std::optional<JulianInstant> carried = toJulianDate(0, 1465102, 10, 18, std::numeric_limits<std::int32_t>::min(), 0, 0.0);
     EXPECT_EQ(localSecondCount(fieldsOf(carried, 0)),
               kLastLocalDay * 86400 + std::int64_t{std::numeric_limits<std::int32_t>::min()} * 3600);
 }
@@ -95,9 +97,8 @@ TEST(JulianDate, DayCountMatchesAnIndependentCount) {
             << d.year << "-" << d.month << "-" << d.date;
     }
     EXPECT_EQ(dayNumberFromCivil(1465102, 10, 18), kLastLocalDay);
-    CivilDate out{};
-    EXPECT_FALSE(civilFromDayNumber(kLastLocalDay + 1, out));
-    EXPECT_FALSE(civilFromDayNumber(0, out));
+    EXPECT_FALSE(civilFromDayNumber(kLastLocalDay + 1));
+    EXPECT_FALSE(civilFromDayNumber(0));
 }
 
 // Walks every day from the first supported one to the end of year 100000 by the calendar's own
@@ -110,10 +111,11 @@ TEST(JulianDate, EveryDayRoundTripsThroughTheJulianDate) {
         if (d.date == 1) {
             ASSERT_EQ(independentDayNumber(d.year, d.month, d.date), expectedDay);
         }
-        JulianInstant instant = toJulianDate(0, d.year, d.month, d.date, 0, 0, 0.0);
+        JulianInstant instant = toJulianDate(0, d.year, d.month, d.date, 0, 0, 0.0).value();
         ASSERT_EQ(instant.jd, static_cast<double>(expectedDay) - 0.5);
-        LocalFields back{};
-        ASSERT_TRUE(fromJulianDate(instant.jd, instant.jdTime, 0, back));
+        std::optional<LocalFields> derived = fromJulianDate(instant.jd, instant.jdTime, 0);
+        ASSERT_TRUE(derived);
+        const LocalFields& back = *derived;
         ASSERT_TRUE(back.year == d.year && back.month == d.month && back.date == d.date && back.hours == 0)
             << d.year << "-" << d.month << "-" << d.date;
         ++expectedDay;
@@ -193,15 +195,17 @@ TEST(JulianDate, FieldsCarryIntoLargerUnits) {
 }
 
 TEST(JulianDate, TimeCorrectionMovesOnlyTheTimeOfDay) {
-    JulianInstant instant = toJulianDate(32400, 2024, 1, 1, 23, 0, 0.0);
-    LocalFields f{};
-    ASSERT_TRUE(fromJulianDate(instant.jd, instant.jdTime, 32400, f, 0.5));
-    EXPECT_EQ(f.date, 1);
-    EXPECT_EQ(f.hours, 11);
-    ASSERT_TRUE(fromJulianDate(instant.jd, instant.jdTime, 32400, f, -0.25));
-    EXPECT_EQ(f.hours, 17);
-    ASSERT_TRUE(fromJulianDate(instant.jd, instant.jdTime, 32400, f, std::nan("")));
-    EXPECT_EQ(f.hours, 23);
+    JulianInstant instant = toJulianDate(32400, 2024, 1, 1, 23, 0, 0.0).value();
+    std::optional<LocalFields> f = fromJulianDate(instant.jd, instant.jdTime, 32400, 0.5);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->date, 1);
+    EXPECT_EQ(f->hours, 11);
+    f = fromJulianDate(instant.jd, instant.jdTime, 32400, -0.25);
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->hours, 17);
+    f = fromJulianDate(instant.jd, instant.jdTime, 32400, std::nan(""));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->hours, 23);
 }
 
 TEST(JulianDate, AssignedJulianDatesOutsideTheRangeHaveNoFields) {
@@ -210,14 +214,14 @@ TEST(JulianDate, AssignedJulianDatesOutsideTheRangeHaveNoFields) {
                               std::nan("")};
     for (double jd : outside) {
         JulianInstant instant = instantFromJulianDate(jd);
-        EXPECT_FALSE(fromJulianDate(instant.jd, instant.jdTime, 0, f)) << jd;
+        EXPECT_FALSE(fromJulianDate(instant.jd, instant.jdTime, 0)) << jd;
     }
     JulianInstant noon = instantFromJulianDate(2451545.0);
     f = fieldsOf(noon, 0);
     EXPECT_EQ(f.year, 2000);
     EXPECT_EQ(f.hours, 12);
     // jd 0.3 is still a valid local day far enough east.
-    EXPECT_TRUE(fromJulianDate(0.3, 0.3, 32400, f));
+    EXPECT_TRUE(fromJulianDate(0.3, 0.3, 32400));
 }
 
 struct AddCase {
@@ -241,7 +245,8 @@ TEST(JulianDate, AddAppliesDaysAndTimeBeforeMonthsAndYears) {
         {{2024, 5, 5}, 10, 0, 0, -12 * 2025, 0, 0, {-1, 5, 5}, 10, 0},
     };
     for (const AddCase& c : cases) {
-        JulianInstant start = toJulianDate(32400, c.start.year, c.start.month, c.start.date, c.hours, c.minutes, 0.0);
+        JulianInstant start =
+            toJulianDate(32400, c.start.year, c.start.month, c.start.date, c.hours, c.minutes, 0.0).value();
         LocalFields f = fieldsOf(addTo(start, 32400, c.years, c.months, c.days, c.addHours, 0, 0.0), 32400);
         EXPECT_EQ(f.year, c.expectedDate.year) << c.start.year << "-" << c.start.month << "-" << c.start.date;
         EXPECT_EQ(f.month, c.expectedDate.month) << c.start.year << "-" << c.start.month << "-" << c.start.date;
@@ -255,22 +260,22 @@ TEST(JulianDate, AddAppliesDaysAndTimeBeforeMonthsAndYears) {
 TEST(JulianDate, AddRefusesYearZeroAndResultsOutsideTheRange) {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-    JulianInstant year1 = toJulianDate(0, 1, 6, 1, 0, 0, 0.0);
-    EXPECT_EQ(addTo(year1, 0, -1, 0, 0, 0, 0, 0.0).jd, kRejectedJulianDate);
-    EXPECT_EQ(addTo(year1, 0, 0, -6, 0, 0, 0, 0.0).jd, kRejectedJulianDate);
-    EXPECT_EQ(addTo(year1, 0, 0, 0, 0, 0, 0, std::nan("")).jd, kRejectedJulianDate);
+    JulianInstant year1 = toJulianDate(0, 1, 6, 1, 0, 0, 0.0).value();
+    EXPECT_FALSE(addTo(year1, 0, -1, 0, 0, 0, 0, 0.0));
+    EXPECT_FALSE(addTo(year1, 0, 0, -6, 0, 0, 0, 0.0));
+    EXPECT_FALSE(addTo(year1, 0, 0, 0, 0, 0, 0, std::nan("")));
     const std::int32_t extremes[] = {kMin, -100000000, 100000000, kMax};
     for (std::int32_t a : extremes) {
         for (std::int32_t b : extremes) {
-            EXPECT_EQ(addTo(year1, 0, a, b, 0, 0, 0, 0.0).jd, kRejectedJulianDate) << a << " " << b;
-            EXPECT_EQ(addTo(year1, 0, 0, 0, a, b, a, 1e300).jd, kRejectedJulianDate) << a << " " << b;
+            EXPECT_FALSE(addTo(year1, 0, a, b, 0, 0, 0, 0.0)) << a << " " << b;
+            EXPECT_FALSE(addTo(year1, 0, 0, 0, a, b, a, 1e300)) << a << " " << b;
         }
     }
-    CivilDate out{};
-    EXPECT_TRUE(addCalendarMonths({1465102, 10, 31}, 0, 0, out));
-    EXPECT_EQ(out.date, 31);
-    EXPECT_FALSE(addCalendarMonths({1465102, 10, 18}, 1, 0, out));
-    EXPECT_FALSE(addCalendarMonths({-4714, 11, 25}, 0, -12, out));
+    std::optional<CivilDate> out = addCalendarMonths({1465102, 10, 31}, 0, 0);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->date, 31);
+    EXPECT_FALSE(addCalendarMonths({1465102, 10, 18}, 1, 0));
+    EXPECT_FALSE(addCalendarMonths({-4714, 11, 25}, 0, -12));
 }
 
 // Every whole second assigned in zones with odd offsets must read back as the same whole time,
@@ -300,7 +305,7 @@ TEST(JulianDate, WholeTimesReadBackWhole) {
             std::int32_t month = 1 + (year & 0x7fff) % 12, date = 1 + (year & 0x7fff) % 28;
             for (std::int32_t minute = 0; minute < 1440; ++minute) {
                 std::int32_t h = minute / 60, mi = minute % 60, s = minute % 60;
-                JulianInstant instant = toJulianDate(offset, year, month, date, h, mi, s);
+                JulianInstant instant = toJulianDate(offset, year, month, date, h, mi, s).value();
                 LocalFields f = fieldsOf(instant, offset);
                 ASSERT_TRUE(f.year == year && f.month == month && f.date == date && f.hours == h &&
                             f.minutes == mi && f.realSeconds == s)
@@ -312,7 +317,7 @@ TEST(JulianDate, WholeTimesReadBackWhole) {
                     ASSERT_EQ(next.realSeconds, static_cast<double>(next.seconds));
                     ASSERT_EQ(localSecondCount(next) - localSecondCount(f), step.span)
                         << offset << " " << year << "-" << month << "-" << date << " " << h << ":" << mi;
-                    JulianInstant moved = addTime(instant, step.days, step.hours, step.minutes, step.seconds);
+                    std::optional<JulianInstant> moved = addTime(instant, step.days, step.hours, step.minutes, step.seconds);
                     ASSERT_EQ(localSecondCount(fieldsOf(moved, offset)) - localSecondCount(f), step.span);
                 }
             }
@@ -384,10 +389,11 @@ TEST(JulianDate, ExtremeArgumentsAreRefusedOrValid) {
                     for (std::int32_t hours : kIntExtremes) {
                         for (std::int32_t minutes : kIntExtremes) {
                             for (double seconds : kRealExtremes) {
-                                JulianInstant instant = toJulianDate(offset, year, month, date, hours, minutes, seconds);
-                                if (instant.jd == kRejectedJulianDate) continue;
-                                LocalFields f{};
-                                ASSERT_TRUE(fromJulianDate(instant.jd, instant.jdTime, offset, f) && fieldsInRange(f))
+                                std::optional<JulianInstant> instant =
+                                    toJulianDate(offset, year, month, date, hours, minutes, seconds);
+                                if (!instant) continue;
+                                std::optional<LocalFields> f = fromJulianDate(instant->jd, instant->jdTime, offset);
+                                ASSERT_TRUE(f && fieldsInRange(*f))
                                     << offset << " " << year << "-" << month << "-" << date << " " << hours << ":"
                                     << minutes << ":" << seconds;
                             }
@@ -401,15 +407,15 @@ TEST(JulianDate, ExtremeArgumentsAreRefusedOrValid) {
         for (double jdTime : kRealExtremes) {
             for (std::int32_t offset : kOffsetExtremes) {
                 for (double correction : kRealExtremes) {
-                    LocalFields f{};
-                    bool derived = fromJulianDate(jd, jdTime, offset, f, correction);
-                    ASSERT_TRUE(!derived || fieldsInRange(f)) << jd << " " << jdTime << " " << offset;
+                    std::optional<LocalFields> f = fromJulianDate(jd, jdTime, offset, correction);
+                    ASSERT_TRUE(!f || fieldsInRange(*f)) << jd << " " << jdTime << " " << offset;
                 }
             }
         }
     }
-    const JulianInstant starts[] = {toJulianDate(0, -4714, 11, 25, 0, 0, 0.0), toJulianDate(0, 2000, 1, 1, 0, 0, 0.0),
-                                    toJulianDate(0, 1465102, 10, 18, 23, 59, 59.0)};
+    const JulianInstant starts[] = {toJulianDate(0, -4714, 11, 25, 0, 0, 0.0).value(),
+                                    toJulianDate(0, 2000, 1, 1, 0, 0, 0.0).value(),
+                                    toJulianDate(0, 1465102, 10, 18, 23, 59, 59.0).value()};
     const std::int32_t counts[] = {std::numeric_limits<std::int32_t>::min(), -13, 0, 1,
                                    std::numeric_limits<std::int32_t>::max()};
     for (const JulianInstant& start : starts) {
@@ -419,10 +425,11 @@ TEST(JulianDate, ExtremeArgumentsAreRefusedOrValid) {
                     for (std::int32_t days : counts) {
                         for (std::int32_t hours : counts) {
                             for (double seconds : kRealExtremes) {
-                                JulianInstant result = addTo(start, offset, years, months, days, hours, hours, seconds);
-                                if (result.jd == kRejectedJulianDate) continue;
-                                LocalFields f{};
-                                ASSERT_TRUE(fromJulianDate(result.jd, result.jdTime, offset, f) && fieldsInRange(f));
+                                std::optional<JulianInstant> result =
+                                    addTo(start, offset, years, months, days, hours, hours, seconds);
+                                if (!result) continue;
+                                std::optional<LocalFields> f = fromJulianDate(result->jd, result->jdTime, offset);
+                                ASSERT_TRUE(f && fieldsInRange(*f));
                             }
                         }
                     }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,7 @@ constexpr double kSecond = 1.0 / 86400;
 
 // The calendar of a Japan Standard Time civil instant.
 LunisolarRecord lunisolarAt(std::int32_t year, std::int32_t month, std::int32_t date, double hours = 0,
-                            SeriesEvaluation evaluation = SeriesEvaluation::fast) {
+                            SeriesEvaluation evaluation = SeriesEvaluation::Fast) {
     double jdJST = static_cast<double>(dayNumberFromCivil(year, month, date)) - 0.5 + hours / 24;
     return computeLunisolar(jdJST, kJapanZoneTerm, evaluation);
 }
@@ -198,7 +199,7 @@ TEST(Lunisolar, FastEvaluationMatchesReference) {
     for (std::int64_t day = first; day <= last; day += 17) {
         double jdJST = static_cast<double>(day) - 0.5;
         LunisolarRecord fast = computeLunisolar(jdJST, kJapanZoneTerm);
-        LunisolarRecord reference = computeLunisolar(jdJST, kJapanZoneTerm, SeriesEvaluation::reference);
+        LunisolarRecord reference = computeLunisolar(jdJST, kJapanZoneTerm, SeriesEvaluation::Reference);
         ASSERT_EQ(fast.year, reference.year) << day;
         ASSERT_EQ(fast.month, reference.month) << day;
         ASSERT_EQ(fast.date, reference.date) << day;
@@ -245,10 +246,10 @@ void expectSane(const LunisolarRecord& record, bool monthsHold) {
 TEST(Lunisolar, SweepOfSupportedRange) {
     constexpr std::int32_t kMonthsHoldUntilYear = 880000;
     for (std::int32_t year = kFirstYear; year <= kLastYear; year += 10000) {
-        JulianInstant instant = year == kFirstYear ? toJulianDate(32400, year, 11, 25, 0, 0, 0)
-                                                   : toJulianDate(32400, year, 1, 1, 0, 0, 0);
-        ASSERT_GT(instant.jd, 0) << year;
-        LunisolarRecord record = computeLunisolar(instant.jd - kJapanZoneTerm, kJapanZoneTerm);
+        std::optional<JulianInstant> instant = year == kFirstYear ? toJulianDate(32400, year, 11, 25, 0, 0, 0)
+                                                                  : toJulianDate(32400, year, 1, 1, 0, 0, 0);
+        ASSERT_TRUE(instant && instant->jd > 0) << year;
+        LunisolarRecord record = computeLunisolar(instant->jd - kJapanZoneTerm, kJapanZoneTerm);
         SCOPED_TRACE(year);
         expectSane(record, year < kMonthsHoldUntilYear);
     }
@@ -256,9 +257,9 @@ TEST(Lunisolar, SweepOfSupportedRange) {
     LunisolarRecord first = computeLunisolar(1e-9 - kJapanZoneTerm, kJapanZoneTerm);
     expectSane(first, true);
     EXPECT_EQ(first.year, kFirstYear);
-    JulianInstant lastInstant = toJulianDate(32400, kLastYear, 10, 18, 23, 59, 59);
-    ASSERT_GT(lastInstant.jd, 0);
-    expectSane(computeLunisolar(lastInstant.jd - kJapanZoneTerm, kJapanZoneTerm), false);
+    std::optional<JulianInstant> lastInstant = toJulianDate(32400, kLastYear, 10, 18, 23, 59, 59);
+    ASSERT_TRUE(lastInstant && lastInstant->jd > 0);
+    expectSane(computeLunisolar(lastInstant->jd - kJapanZoneTerm, kJapanZoneTerm), false);
 }
 
 }  // namespace

@@ -23,24 +23,24 @@ struct CutCase {
 };
 
 constexpr CutCase kCases[] = {
-    {4, 1, 2, OctetCutCheck::ok},
-    {4, 0, 4, OctetCutCheck::ok},
-    {4, 3, 1, OctetCutCheck::ok},
-    {0, 0, 1, OctetCutCheck::emptySource},
-    {0, -1, 0, OctetCutCheck::emptySource},
-    {4, 4, 1, OctetCutCheck::badStart},
-    {4, -1, 1, OctetCutCheck::badStart},
-    {4, kIntMin, 1, OctetCutCheck::badStart},
-    {4, 0, 0, OctetCutCheck::badLength},
-    {4, 0, 5, OctetCutCheck::badLength},
-    {4, 0, kIntMin, OctetCutCheck::badLength},
-    {4, 3, 2, OctetCutCheck::pastEnd},
+    {4, 1, 2, OctetCutCheck::Ok},
+    {4, 0, 4, OctetCutCheck::Ok},
+    {4, 3, 1, OctetCutCheck::Ok},
+    {0, 0, 1, OctetCutCheck::EmptySource},
+    {0, -1, 0, OctetCutCheck::EmptySource},
+    {4, 4, 1, OctetCutCheck::BadStart},
+    {4, -1, 1, OctetCutCheck::BadStart},
+    {4, kIntMin, 1, OctetCutCheck::BadStart},
+    {4, 0, 0, OctetCutCheck::BadLength},
+    {4, 0, 5, OctetCutCheck::BadLength},
+    {4, 0, kIntMin, OctetCutCheck::BadLength},
+    {4, 3, 2, OctetCutCheck::PastEnd},
     // start + length exceeds 2^31 - 1: a 32-bit sum would wrap negative and pass.
-    {0x80000000u, kIntMax - 1, kIntMax, OctetCutCheck::pastEnd},
-    {kHugeSize, kIntMax, kIntMax, OctetCutCheck::pastEnd},
-    {0xFFFFFFFFu, kIntMax, kIntMax, OctetCutCheck::ok},
-    {kHugeSize, 0x40000001, kIntMax, OctetCutCheck::ok},  // ends exactly at the end
-    {kHugeSize, 0x40000002, kIntMax, OctetCutCheck::pastEnd},
+    {0x80000000u, kIntMax - 1, kIntMax, OctetCutCheck::PastEnd},
+    {kHugeSize, kIntMax, kIntMax, OctetCutCheck::PastEnd},
+    {0xFFFFFFFFu, kIntMax, kIntMax, OctetCutCheck::Ok},
+    {kHugeSize, 0x40000001, kIntMax, OctetCutCheck::Ok},  // ends exactly at the end
+    {kHugeSize, 0x40000002, kIntMax, OctetCutCheck::PastEnd},
 };
 
 TEST(OctetRangeTest, ChecksInOrderWithoutWrapping) {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kSecond = 1.0 / 86400;
 constexpr double kMinute = 60 * kSecond;
-constexpr SeriesEvaluation kEvaluations[] = {SeriesEvaluation::fast, SeriesEvaluation::reference};
+constexpr SeriesEvaluation kEvaluations[] = {SeriesEvaluation::Fast, SeriesEvaluation::Reference};
 
 // Local day count of a Japan Standard Time civil instant.
 double japanDayCount(std::int32_t year, std::int32_t month, std::int32_t date, double hours, double minutes) {
@@ -57,9 +57,9 @@ TEST(SunMoon, FastSeriesAgreesWithReference) {
     for (Range range : {Range{-68, 68}, Range{68, 14650}}) {
         for (int k = 0; k <= kSteps; ++k) {
             double centuries = range.first + (range.last - range.first) * k / kSteps;
-            ASSERT_LT(angleDistance(sunLongitude(centuries), sunLongitude(centuries, SeriesEvaluation::reference)),
+            ASSERT_LT(angleDistance(sunLongitude(centuries), sunLongitude(centuries, SeriesEvaluation::Reference)),
                       1e-12) << centuries;
-            ASSERT_LT(angleDistance(moonLongitude(centuries), moonLongitude(centuries, SeriesEvaluation::reference)),
+            ASSERT_LT(angleDistance(moonLongitude(centuries), moonLongitude(centuries, SeriesEvaluation::Reference)),
                       1e-12) << centuries;
         }
     }

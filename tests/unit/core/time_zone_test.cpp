@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
 
@@ -113,11 +114,11 @@ TEST(TimeZone, LocalMidnightKeepsTheDateInEveryZone) {
     for (const TimeZoneEntry* table : {preferredZones, allZones}) {
         for (const TimeZoneEntry* row = table; row->tz != nullptr; ++row) {
             for (std::int32_t year : {-4713, 1, 2024, 1465102}) {
-                JulianInstant midnight = toJulianDate(row->tzSeconds, year, 3, 1, 0, 0, 0.0);
-                LocalFields f{};
-                ASSERT_TRUE(fromJulianDate(midnight.jd, midnight.jdTime, row->tzSeconds, f)) << narrow(row->tz);
-                ASSERT_TRUE(f.year == year && f.month == 3 && f.date == 1 && f.hours == 0 && f.minutes == 0 &&
-                            f.realSeconds == 0.0)
+                JulianInstant midnight = toJulianDate(row->tzSeconds, year, 3, 1, 0, 0, 0.0).value();
+                std::optional<LocalFields> f = fromJulianDate(midnight.jd, midnight.jdTime, row->tzSeconds);
+                ASSERT_TRUE(f) << narrow(row->tz);
+                ASSERT_TRUE(f->year == year && f->month == 3 && f->date == 1 && f->hours == 0 && f->minutes == 0 &&
+                            f->realSeconds == 0.0)
                     << narrow(row->tz) << " " << row->tzSeconds << " " << year;
             }
         }

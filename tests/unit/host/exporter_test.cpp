@@ -8,7 +8,7 @@
 
 #include "abi/exporter.h"
 #include "host/runtime/engine.h"
-#include "host/runtime/function_exporter.h"
+#include "host/exports.h"
 #include "host_test_support.h"
 
 namespace host {

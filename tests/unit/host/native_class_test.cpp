@@ -3,7 +3,7 @@
 #include <string>
 
 #include "abi/native_class.h"
-#include "host/runtime/function_exporter.h"
+#include "host/exports.h"
 #include "host_test_support.h"
 
 namespace host {
