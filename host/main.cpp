@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/dynamic_library.h"
+#include "host/platform/process.h"
 #include "host/runtime/engine.h"
 #include "host/runtime/live_counts.h"
 #include "host/runtime/narrow_text.h"
@@ -27,9 +29,10 @@ constexpr int kExitScriptError = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitLeaks = 3;
 
-constexpr const char* kUsage =
-    "usage: vornex-host [OPTIONS] SCRIPT\n"
-    "  --plugin PATH            plug-in library to link (default: libvornex.so beside vornex-host)\n"
+const std::string kUsage =
+    std::string("usage: vornex-host [OPTIONS] SCRIPT\n"
+                "  --plugin PATH            plug-in library to link (default: ") +
+    host::platform::kDefaultPluginFileName + " beside vornex-host)\n" +
     "  --no-plugin              link no plug-in\n"
     "  --log FILE               write log lines to FILE, UTF-8 (default: standard error)\n"
     "  --narrow-codepage NAME   the host's narrow code page (default: CP932)\n"
@@ -73,7 +76,8 @@ std::optional<std::array<std::uint8_t, 16>> parseRandomBits(const std::string& h
   return bits;
 }
 
-Options parseArguments(int argc, char** argv) {
+Options parseArguments(const std::vector<std::string>& argv) {
+  const int argc = static_cast<int>(argv.size());
   Options options;
   auto valueOf = [&](int& i, const std::string& name) -> std::string {
     if (i + 1 >= argc) throw UsageError{name + " needs a value"};
@@ -84,7 +88,7 @@ Options parseArguments(int argc, char** argv) {
     if (argument == "--plugin") {
       options.pluginPath = valueOf(i, argument);
       // A bare file name means the file here, not a search of the library path.
-      if (options.pluginPath->find('/') == std::string::npos) options.pluginPath = "./" + *options.pluginPath;
+      if (options.pluginPath->find_first_of("/\\") == std::string::npos) options.pluginPath = "./" + *options.pluginPath;
     } else if (argument == "--no-plugin") {
       options.noPlugin = true;
     } else if (argument == "--log") {
@@ -116,19 +120,19 @@ Options parseArguments(int argc, char** argv) {
 }
 
 std::string defaultPluginPath() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "./libvornex.so";
-  return (executable.parent_path() / "libvornex.so").string();
+  const std::filesystem::path executable = host::platform::executablePath();
+  if (executable.empty()) return std::string("./") + host::platform::kDefaultPluginFileName;
+  return host::platform::pathToUtf8(executable.parent_path() / host::platform::kDefaultPluginFileName);
 }
 
-// The main script's directory with a trailing "/", as TVPGetAppPath answers it.
+// The main script's directory with a trailing separator, as TVPGetAppPath answers it.
 std::string appPathOf(const std::string& script) {
   std::error_code error;
-  std::filesystem::path directory = std::filesystem::absolute(script, error).parent_path();
+  std::filesystem::path directory = std::filesystem::absolute(host::platform::pathFromUtf8(script), error).parent_path();
   if (error) directory = std::filesystem::current_path();
-  std::string text = directory.string();
-  if (text.empty() || text.back() != '/') text += '/';
+  std::string text = host::platform::pathToUtf8(directory);
+  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+  if (text.empty() || text.back() != separator) text += separator;
   return text;
 }
 
@@ -147,12 +151,12 @@ std::optional<int> configureEngine(const Options& options, std::FILE*& logFile) 
     try {
       host::setNarrowCodePage(*options.narrowCodePage);
     } catch (const host::ScriptError& error) {
-      std::fprintf(stderr, "vornex-host: %s\n%s", error.what(), kUsage);
+      std::fprintf(stderr, "vornex-host: %s\n%s", error.what(), kUsage.c_str());
       return kExitUsage;
     }
   }
   if (options.logFile) {
-    logFile = std::fopen(options.logFile->c_str(), "w");
+    logFile = host::platform::openFile(*options.logFile, "w");
     if (!logFile) {
       std::fprintf(stderr, "vornex-host: cannot write the log file \"%s\": %s\n", options.logFile->c_str(),
                    std::strerror(errno));
@@ -250,11 +254,12 @@ int runOnScriptThread(const std::function<int()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::platform::useBinaryStandardStreams();
   Options options;
   try {
-    options = parseArguments(argc, argv);
+    options = parseArguments(host::platform::argumentsUtf8(argc, argv));
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "vornex-host: %s\n%s", error.message.c_str(), kUsage);
+    std::fprintf(stderr, "vornex-host: %s\n%s", error.message.c_str(), kUsage.c_str());
     return kExitUsage;
   }
   std::FILE* logFile = nullptr;

@@ -7,8 +7,6 @@
 #include "plugin/log.h"
 #include "plugin/registration.h"
 
-#define VORNEX_EXPORT extern "C" __attribute__((visibility("default")))
-
 namespace {
 
 using namespace vornex;
@@ -40,7 +38,7 @@ void runScriptText(const ttstr& text) { host::executeExpression(&text, nullptr);
 
 }  // namespace
 
-VORNEX_EXPORT tHRESULT V2Link(iTVPFunctionExporter* exporter) {
+VORNEX_ENTRY_POINT tHRESULT V2Link(iTVPFunctionExporter* exporter) {
   host::setExporter(exporter);
   tTJSVariant optionValue;
   ttstr hookScriptName(u"vornex_on_link.tjs");
@@ -64,7 +62,7 @@ VORNEX_EXPORT tHRESULT V2Link(iTVPFunctionExporter* exporter) {
   return kHResultOk;
 }
 
-VORNEX_EXPORT tHRESULT V2Unlink() {
+VORNEX_ENTRY_POINT tHRESULT V2Unlink() {
   logEvent(u"V2Unlink", u"Enter");
   if (pluginReferenceCount() > referenceCountAtLink) {
     logEvent(u"V2Unlink", u"There are some references to me.");
@@ -79,7 +77,7 @@ VORNEX_EXPORT tHRESULT V2Unlink() {
   return kHResultOk;
 }
 
-VORNEX_EXPORT const tjs_char* GetOptionDesc() {
+VORNEX_ENTRY_POINT const tjs_char* GetOptionDesc() {
   static const tjs_char kDescription[] =
       u"プラグインモード:vornex Verbose Mode;vornex.dllのログ出力設定です。|vornex-verbose|select,*no;"
       u"Link/Unlink時にログを出力しません。,yes;Link/Unlink時にログを出力します。\n"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "host/platform/process.h"
 #include "host/runtime/class_object.h"
 #include "host/runtime/engine.h"
 #include "host/runtime/plugin_loader.h"
@@ -40,10 +41,11 @@ std::string pluginPath(const std::string& path) {
   namespace fs = std::filesystem;
   fs::path given(path);
   if (given.is_relative()) {
-    const fs::path besideScript = fs::path(Engine::instance().appPath().toUtf8()) / given;
+    const fs::path besideScript = platform::pathFromUtf8(Engine::instance().appPath().toUtf8()) / given;
     std::error_code ignored;
-    if (!Engine::instance().appPath().IsEmpty() && fs::exists(besideScript, ignored)) return besideScript.string();
-    return (fs::path(".") / given).string();
+    if (!Engine::instance().appPath().IsEmpty() && fs::exists(besideScript, ignored))
+      return platform::pathToUtf8(besideScript);
+    return platform::pathToUtf8(fs::path(".") / given);
   }
   return path;
 }
@@ -85,10 +87,10 @@ tjs_error runScriptText(tTJSVariant* result, tjs_int numparams, tTJSVariant** pa
 tjs_error runScriptStorage(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2*) {
   if (numparams < 1) return TJS_E_BADPARAMCOUNT;
   namespace fs = std::filesystem;
-  fs::path path(firstArgumentText(numparams, param));
-  if (path.is_relative()) path = fs::path(Engine::instance().appPath().toUtf8()) / path;
+  fs::path path = platform::pathFromUtf8(firstArgumentText(numparams, param));
+  if (path.is_relative()) path = platform::pathFromUtf8(Engine::instance().appPath().toUtf8()) / path;
   tTJSVariant value;
-  Engine::instance().scriptExecutor().executeStorage(tTJSString::fromUtf8(path.string()), &value, false, nullptr);
+  Engine::instance().scriptExecutor().executeStorage(tTJSString::fromUtf8(platform::pathToUtf8(path)), &value, false, nullptr);
   if (result) *result = value;
   return TJS_S_OK;
 }
