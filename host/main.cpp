@@ -156,7 +156,7 @@ std::optional<int> configureEngine(const Options& options, std::FILE*& logFile) 
     }
   }
   if (options.logFile) {
-    logFile = host::platform::openFile(*options.logFile, "w");
+    logFile = host::platform::openFile(*options.logFile, "wb");
     if (!logFile) {
       std::fprintf(stderr, "vornex-host: cannot write the log file \"%s\": %s\n", options.logFile->c_str(),
                    std::strerror(errno));

@@ -12,8 +12,8 @@
 #   - the exit status equals the number in NAME.status (default 0).
 # In NAME.args, @HOST_DIR@ stands for the runner's directory (where the plug-in is built); there
 # and in the expected texts, @PLUGIN_FILE@ stands for the plug-in's file name (libvornex.so, or
-# vornex.dll for a Windows runner, HOST.exe). A Windows runner compares standard error with
-# NAME.err.windows where that exists: the system's loader speaks its own words.
+# vornex.dll for a Windows runner, HOST.exe). A Windows runner compares with NAME.out.windows and
+# NAME.err.windows where they exist: the system's loader and paths speak its own words there.
 # In the log, the script's directory (the application path) is written as @SCRIPT_DIR@/ (a
 # Windows runner's Z:\...\ too), so expected logs do not depend on where the checkout lives.
 # What the run produced is kept in OUTDIR as NAME.*.actual for inspection.
@@ -61,8 +61,10 @@ compare() {  # compare EXPECTED ACTUAL WHAT
     failed=1
   fi
 }
-if [ -f "$base.out" ]; then
-  compare "$base.out" "$actual.out.actual" "standard output"
+expected_out=$base.out
+[ "$windows" = 1 ] && [ -f "$base.out.windows" ] && expected_out=$base.out.windows
+if [ -f "$expected_out" ]; then
+  compare "$expected_out" "$actual.out.actual" "standard output"
 else
   compare /dev/null "$actual.out.actual" "standard output"
 fi

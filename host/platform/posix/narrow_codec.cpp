@@ -2,6 +2,8 @@
 // Windows' conversion is the one scripts meet in the engine, so those places follow it.
 #include "host/platform/narrow_codec.h"
 
+#include "host/platform/cp932_extras.h"
+
 #include <iconv.h>
 #include <strings.h>
 
@@ -71,20 +73,7 @@ Converter& converter(const std::string& to, const std::string& from) {
 
 static_assert(std::endian::native == std::endian::little, "UTF-16 units are handed to iconv as UTF-16LE");
 
-// Windows' code page 932: five single bytes glibc rejects map to U+0080 and the private-use
-// characters U+F8F0 ... U+F8F3; and without best fit, nine characters glibc maps to a look-alike
-// have no form at all.
-struct Cp932Extra {
-  char16_t unit;
-  unsigned char byte;
-};
-constexpr Cp932Extra kCp932Extras[] = {{u'\u0080', 0x80}, {u'\uF8F0', 0xA0}, {u'\uF8F1', 0xFD},
-                                       {u'\uF8F2', 0xFE}, {u'\uF8F3', 0xFF}};
-constexpr char16_t kCp932WithoutForm[] = {u'\u00A2', u'\u00A3', u'\u00A5', u'\u00AC', u'\u2014',
-                                          u'\u2016', u'\u203E', u'\u2212', u'\u301C'};
-
 bool isCp932(const std::string& codePage) { return strcasecmp(codePage.c_str(), "CP932") == 0; }
-bool isCp932LeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 bool encodeRun(const std::string& codePage, std::u16string_view text, std::string& narrow) {
   if (text.empty()) return true;

@@ -28,7 +28,11 @@ void* openLibrary(const std::string& path, std::string& reason) {
   HMODULE library = LoadLibraryW(wideFromUtf8(path).c_str());
   const DWORD code = GetLastError();
   SetErrorMode(previousMode);
-  if (!library) reason = systemMessage(code);
+  if (!library) {
+    reason = systemMessage(code);
+    // Some messages name the file as an insert ("Bad EXE format for %1.").
+    if (const std::size_t insert = reason.find("%1"); insert != std::string::npos) reason.replace(insert, 2, path);
+  }
   return reinterpret_cast<void*>(library);
 }
 

@@ -2,8 +2,11 @@
 // look-alikes when encoding, no silent substitutes when decoding.
 #include "host/platform/narrow_codec.h"
 
+#include "host/platform/cp932_extras.h"
+
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -63,8 +66,18 @@ std::u16string decodeNarrow(const std::string& name, std::string_view bytes) {
   std::u16string text;
   if (decode(bytes.data(), static_cast<int>(bytes.size()), text)) return text;
   // Character by character: the shortest valid sequence at each place, else U+FFFD for one byte.
+  // Wine's code page 932 refuses the single bytes that Windows maps to U+0080 and U+F8F0 ...
+  // U+F8F3, so those come from the table (a trail byte of a double-byte character is no such byte).
   text.clear();
   for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    const auto extra = std::find_if(std::begin(kCp932Extras), std::end(kCp932Extras),
+                                    [byte](const Cp932Extra& e) { return e.byte == byte; });
+    if (codePage == 932 && extra != std::end(kCp932Extras)) {
+      text += extra->unit;
+      ++i;
+      continue;
+    }
     std::size_t length = 1;
     while (length <= 4 && i + length <= bytes.size() && !decode(bytes.data() + i, static_cast<int>(length), text))
       ++length;

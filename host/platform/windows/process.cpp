@@ -1,10 +1,11 @@
 // The running program on Windows: UTF-16 paths and arguments, binary standard streams.
 #include "host/platform/process.h"
 
+#include <windows.h>
+// After windows.h, which it needs.
 #include <fcntl.h>
 #include <io.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include "host/platform/windows/wide_text.h"
 
