@@ -35,11 +35,11 @@ std::string firstArgumentText(tjs_int numparams, tTJSVariant** param) {
 }
 
 // A relative path names a file beside the main script, as engine storages do; failing that,
-// one relative to the working directory. dlopen always gets a path with a '/', so it never
-// searches the library path.
+// one relative to the working directory. The loader always gets a path with a directory, so it
+// never searches the library path.
 std::string pluginPath(const std::string& path) {
   namespace fs = std::filesystem;
-  fs::path given(path);
+  const fs::path given = platform::pathFromUtf8(path);
   if (given.is_relative()) {
     const fs::path besideScript = platform::pathFromUtf8(Engine::instance().appPath().toUtf8()) / given;
     std::error_code ignored;
