@@ -27,7 +27,27 @@ class iTVPFunctionExporter {
 // Host errors are C++ exceptions thrown through the call; the plug-in lets them pass or
 // catches them with catch (...).
 
-// Entry points the host looks up in the plug-in library (extern "C", default visibility).
+// Calling conventions, the same on both sides because both are built by the same compiler for the
+// target: the entry points below and the host functions (plain function pointers) use the C
+// convention (cdecl on i686); the interface methods (iTJSDispatch2, iTJSNativeInstance, the
+// exporter) use the compiler's member convention (thiscall on i686 Windows, the platform's only
+// convention on x86_64). How the engine's own C++ exceptions cross the plug-in's frames is a fact
+// only the engine can settle; ours pass as GCC exceptions through one shared GCC runtime.
+#if defined(__i386__)
+static_assert(sizeof(void*) == 4);
+#elif defined(__x86_64__)
+static_assert(sizeof(void*) == 8);
+#else
+#error "an unknown target: write down its boundary facts here"
+#endif
+
+// Entry points the host looks up in the plug-in library, by these undecorated names: V2Link,
+// V2Unlink and GetOptionDesc. They are the library's only exports.
+#if defined(_WIN32)
+#define VORNEX_ENTRY_POINT extern "C" __declspec(dllexport)
+#else
+#define VORNEX_ENTRY_POINT extern "C" __attribute__((visibility("default")))
+#endif
 using tHRESULT = std::int32_t;
 inline constexpr tHRESULT kHResultOk = 0;                                 // S_OK
 inline constexpr tHRESULT kHResultFail = static_cast<tHRESULT>(0x80004005u);  // E_FAIL

@@ -21,9 +21,13 @@ using tTVInteger = tjs_int64;
 using tTVReal = double;
 using tjs_error = tjs_int32;
 
-// Host values are opaque to the plug-in: it only needs to reserve room for them.
+// Host values are opaque to the plug-in: it only needs to reserve room for them. A variant is a
+// union of an object pair (two pointers), a 64-bit integer and a double, followed by its 32-bit
+// type: 16 bytes where pointers have 4 (i686 Windows, the engine's own platform), 24 where they
+// have 8 (x86_64 Windows and Linux). Its alignment is that of the 64-bit members, 8 on all three.
 namespace vornex_abi {
-inline constexpr std::size_t kVariantSize = 24;
+static_assert(sizeof(void*) == 4 || sizeof(void*) == 8, "a target with 32-bit or 64-bit pointers");
+inline constexpr std::size_t kVariantSize = sizeof(void*) == 4 ? 16 : 24;
 inline constexpr std::size_t kVariantAlign = 8;
 inline constexpr std::size_t kStringSize = sizeof(void*);  // a string is one handle
 inline constexpr std::size_t kStringAlign = alignof(void*);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "host/platform/process.h"
 #include "host/runtime/array_object.h"
 #include "host/runtime/builtin_classes.h"
 #include "host/runtime/dictionary_object.h"
@@ -44,8 +45,8 @@ iTJSDispatch2* getScriptDispatch() {
 }
 
 bool isExistentStorage(const S* path) {
-  std::filesystem::path file(path->toUtf8());
-  if (file.is_relative()) file = std::filesystem::path(Engine::instance().appPath().toUtf8()) / file;
+  std::filesystem::path file = platform::pathFromUtf8(path->toUtf8());
+  if (file.is_relative()) file = platform::pathFromUtf8(Engine::instance().appPath().toUtf8()) / file;
   std::error_code error;
   return std::filesystem::is_regular_file(file, error);
 }

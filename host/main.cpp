@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "host/platform/dynamic_library.h"
+#include "host/platform/process.h"
 #include "host/runtime/engine.h"
 #include "host/runtime/live_counts.h"
 #include "host/runtime/narrow_text.h"
@@ -29,11 +31,13 @@ constexpr int kExitScriptError = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitLeaks = 3;
 
-constexpr const char* kUsage =
-    "usage: vornex-host [OPTIONS] SCRIPT    run the script file SCRIPT (- reads standard input)\n"
-    "       vornex-host [OPTIONS] -e TEXT   run TEXT as a script\n"
-    "  --plugin PATH            plug-in library to link (default: libvornex.so beside vornex-host,\n"
-    "                           else the installed one)\n"
+const std::string kUsage =
+    std::string("usage: vornex-host [OPTIONS] SCRIPT    run the script file SCRIPT (- reads standard input)\n"
+                "       vornex-host [OPTIONS] -e TEXT   run TEXT as a script\n"
+                "  --plugin PATH            plug-in library to link (default: ") +
+    host::platform::kDefaultPluginFileName +
+    " beside vornex-host,\n"
+    "                           else the installed one)\n" +
     "  --no-plugin              link no plug-in\n"
     "  --log FILE               write log lines (Debug.message, plug-in traces) to FILE, UTF-8;\n"
     "                           - is standard error (default: no log)\n"
@@ -93,7 +97,8 @@ std::optional<std::array<std::uint8_t, 16>> parseRandomBits(const std::string& h
   return bits;
 }
 
-Options parseArguments(int argc, char** argv) {
+Options parseArguments(const std::vector<std::string>& argv) {
+  const int argc = static_cast<int>(argv.size());
   Options options;
   auto valueOf = [&](int& i, const std::string& name) -> std::string {
     if (i + 1 >= argc) throw UsageError{name + " needs a value"};
@@ -119,7 +124,7 @@ Options parseArguments(int argc, char** argv) {
     } else if (argument == "--plugin") {
       options.pluginPath = valueOf(i, argument);
       // A bare file name means the file here, not a search of the library path.
-      if (options.pluginPath->find('/') == std::string::npos) options.pluginPath = "./" + *options.pluginPath;
+      if (options.pluginPath->find_first_of("/\\") == std::string::npos) options.pluginPath = "./" + *options.pluginPath;
     } else if (argument == "--no-plugin") {
       options.noPlugin = true;
     } else if (argument == "--log") {
@@ -149,24 +154,26 @@ Options parseArguments(int argc, char** argv) {
 }
 
 std::string defaultPluginPath() {
-  std::error_code error;
-  const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "./libvornex.so";
+  const std::filesystem::path executable = host::platform::executablePath();
+  if (executable.empty()) return std::string("./") + host::platform::kDefaultPluginFileName;
   // Beside the runner in a build tree; where `cmake --install` puts it otherwise.
-  const std::filesystem::path beside = executable.parent_path() / "libvornex.so";
+  std::error_code error;
+  const std::filesystem::path beside = executable.parent_path() / host::platform::kDefaultPluginFileName;
   const std::filesystem::path installed =
-      (executable.parent_path() / VORNEX_INSTALLED_PLUGIN_DIR / "libvornex.so").lexically_normal();
-  return (std::filesystem::exists(beside, error) || !std::filesystem::exists(installed, error) ? beside : installed)
-      .string();
+      (executable.parent_path() / VORNEX_INSTALLED_PLUGIN_DIR / host::platform::kDefaultPluginFileName)
+          .lexically_normal();
+  return host::platform::pathToUtf8(
+      std::filesystem::exists(beside, error) || !std::filesystem::exists(installed, error) ? beside : installed);
 }
 
-// The main script's directory with a trailing "/", as TVPGetAppPath answers it.
+// The main script's directory with a trailing separator, as TVPGetAppPath answers it.
 std::string appPathOf(const std::string& script) {
   std::error_code error;
-  std::filesystem::path directory = std::filesystem::absolute(script, error).parent_path();
+  std::filesystem::path directory = std::filesystem::absolute(host::platform::pathFromUtf8(script), error).parent_path();
   if (error) directory = std::filesystem::current_path();
-  std::string text = directory.string();
-  if (text.empty() || text.back() != '/') text += '/';
+  std::string text = host::platform::pathToUtf8(directory);
+  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+  if (text.empty() || text.back() != separator) text += separator;
   return text;
 }
 
@@ -192,7 +199,7 @@ std::optional<int> configureEngine(const Options& options, std::FILE*& logFile) 
     // No log unless asked for, as the engine's log console stays hidden until opened.
     engine.setLogSink([](const tTJSString&) {});
   } else {
-    logFile = *options.logFile == "-" ? stderr : std::fopen(options.logFile->c_str(), "w");
+    logFile = *options.logFile == "-" ? stderr : host::platform::openFile(*options.logFile, "wb");
     if (!logFile) {
       std::fprintf(stderr, "vornex-host: cannot write the log file \"%s\": %s\n", options.logFile->c_str(),
                    std::strerror(errno));
@@ -297,14 +304,15 @@ int runOnScriptThread(const std::function<int()>& work) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  host::platform::useBinaryStandardStreams();
   Options options;
   try {
-    options = parseArguments(argc, argv);
+    options = parseArguments(host::platform::argumentsUtf8(argc, argv));
   } catch (const UsageError& error) {
     return usageFailure(error.message);
   }
   if (options.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(kUsage.c_str(), stdout);
     return 0;
   }
   if (options.version) {

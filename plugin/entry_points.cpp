@@ -8,8 +8,6 @@
 #include "plugin/log.h"
 #include "plugin/registration.h"
 
-#define VORNEX_EXPORT extern "C" __attribute__((visibility("default")))
-
 namespace {
 
 using namespace vornex;
@@ -27,7 +25,7 @@ void runScriptText(const ttstr& text) { imports::executeExpression(&text, nullpt
 
 }  // namespace
 
-VORNEX_EXPORT tHRESULT V2Link(iTVPFunctionExporter* exporter) {
+VORNEX_ENTRY_POINT tHRESULT V2Link(iTVPFunctionExporter* exporter) {
   imports::setExporter(exporter);
   tTJSVariant optionValue;
   ttstr hookScriptName(u"vornex_on_link.tjs");
@@ -51,7 +49,7 @@ VORNEX_EXPORT tHRESULT V2Link(iTVPFunctionExporter* exporter) {
   return kHResultOk;
 }
 
-VORNEX_EXPORT tHRESULT V2Unlink() {
+VORNEX_ENTRY_POINT tHRESULT V2Unlink() {
   logEvent(u"V2Unlink", u"Enter");
   if (pluginReferenceCount() > referenceCountAtLink) {
     logEvent(u"V2Unlink", u"There are some references to me.");
@@ -66,7 +64,7 @@ VORNEX_EXPORT tHRESULT V2Unlink() {
   return kHResultOk;
 }
 
-VORNEX_EXPORT const tjs_char* GetOptionDesc() {
+VORNEX_ENTRY_POINT const tjs_char* GetOptionDesc() {
   static const tjs_char kDescription[] =
       u"プラグインモード:vornex Verbose Mode;vornex.dllのログ出力設定です。|vornex-verbose|select,*no;"
       u"Link/Unlink時にログを出力しません。,yes;Link/Unlink時にログを出力します。\n"

@@ -2,6 +2,7 @@
 #include "timestamp/sun_moon.h"
 
 #include <bit>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -67,7 +68,11 @@ double referenceCosDegrees(double degrees) { return std::cos(normalizeAngle(degr
 // truncation error is below 4e-18. An odd multiple of 180 flips the sign.
 [[gnu::always_inline]] inline double fastCosDegrees(double degrees) {
     // Adding 1.5 * 2^52 rounds to an integer held in the low mantissa bits, so its parity is
-    // read without an integer conversion that a huge angle could overflow.
+    // read without an integer conversion that a huge angle could overflow. std::nearbyint would
+    // be a library call here, which stops the loop over the terms from vectorising; the trick
+    // instead needs every operation rounded to double, which FLT_EVAL_METHOD 0 guarantees (x87's
+    // wider intermediates would break it: build i686 with SSE2 arithmetic).
+    static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round to double");
     constexpr double kRoundingShift = 6755399441055744.0;
     const double shifted = degrees * (1.0 / 180.0) + kRoundingShift;
     const double halfTurns = shifted - kRoundingShift;

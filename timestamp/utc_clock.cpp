@@ -1,17 +1,31 @@
-// readUtcClock over the POSIX real-time clock, cut to the millisecond.
+// readUtcClock: the system clock on Windows, the C++ system clock elsewhere, cut to the millisecond.
 #include "timestamp/utc_clock.h"
 
-#include <ctime>
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <chrono>
+#endif
 
 UtcClockReading readUtcClock() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm utc{};
-    gmtime_r(&now.tv_sec, &utc);
-    const long milliseconds = now.tv_nsec / 1'000'000;
+#if defined(_WIN32)
+    SYSTEMTIME now{};
+    GetSystemTime(&now);
     return UtcClockReading{
-        utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min,
-        // A leap second (tm_sec 60) carries into the next minute, as toJulianDate allows.
-        utc.tm_sec + static_cast<double>(milliseconds) * 0.001,
+        now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute,
+        now.wSecond + static_cast<double>(now.wMilliseconds) * 0.001,
     };
+#else
+    using namespace std::chrono;
+    const time_point now = floor<milliseconds>(system_clock::now());
+    const time_point today = floor<days>(now);
+    const year_month_day date{today};
+    const hh_mm_ss time{now - today};
+    return UtcClockReading{
+        static_cast<int>(date.year()), static_cast<std::int32_t>(static_cast<unsigned>(date.month())),
+        static_cast<std::int32_t>(static_cast<unsigned>(date.day())), static_cast<std::int32_t>(time.hours().count()),
+        static_cast<std::int32_t>(time.minutes().count()),
+        static_cast<double>(time.seconds().count()) + static_cast<double>(time.subseconds().count()) * 0.001,
+    };
+#endif
 }

@@ -22,4 +22,30 @@ cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER
 ninja -C build-clang -j"$jobs"
 ctest --test-dir build-clang -j"$jobs" --output-on-failure --timeout 600
 
+# Windows: both architectures cross-built, every test run under Wine (a prefix of its own per
+# build). Wine's server starts first and alone: otherwise the first test's Wine services inherit
+# ctest's output pipe and ctest waits for them forever.
+# The tour, with fixed random bits, must print on Windows exactly what it prints on Linux.
+# i686 builds (tools/build-windows.sh i686) but does not yet run here: see the Windows notes.
+tools/build-windows.sh x86_64
+tour=(--check-leaks --random-bits 0123456789abcdef0123456789abcdef examples/tour.tjs)
+build/vornex-host --log build/tour.log "${tour[@]}" > build/tour.out
+for arch in x86_64; do
+  (
+    export WINEPREFIX=$PWD/build-windows-$arch/wine WINEDEBUG=-all TZ=UTC
+    export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
+    mkdir -p "$WINEPREFIX"
+    wineserver -p
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    status=0
+    ctest --test-dir "build-windows-$arch" -j"$jobs" --output-on-failure --timeout 600 || status=$?
+    wine "build-windows-$arch/vornex-host.exe" --log "build-windows-$arch/tour.log" "${tour[@]}" \
+      > "build-windows-$arch/tour.out" || status=1
+    diff -u --label "tour on Linux" --label "tour on Windows $arch" build/tour.out "build-windows-$arch/tour.out" ||
+      status=1
+    wineserver -k || true
+    exit "$status"
+  )
+done
+
 tools/fuzz.sh 20

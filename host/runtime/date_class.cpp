@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "host/platform/local_time.h"
 #include "host/runtime/builtin_factories.h"
 #include "host/runtime/native_arguments.h"
 #include "host/runtime/script_error.h"
@@ -27,24 +28,18 @@ tTVInteger floorDivide(tTVInteger value, tTVInteger divisor) {
   return (value % divisor != 0 && value < 0) ? quotient - 1 : quotient;
 }
 
-std::tm localFields(tTVInteger milliseconds) {
-  std::time_t seconds = static_cast<std::time_t>(floorDivide(milliseconds, 1000));
-  std::tm fields{};
-  if (!localtime_r(&seconds, &fields)) throwError(tTJSString(u"Date: the time is out of range"));
-  return fields;
+platform::LocalTime localTime(tTVInteger milliseconds) {
+  const std::optional<platform::LocalTime> local = platform::toLocalTime(floorDivide(milliseconds, 1000));
+  if (!local) throwError(tTJSString(u"Date: the time is out of range"));
+  return *local;
 }
 
+std::tm localFields(tTVInteger milliseconds) { return localTime(milliseconds).fields; }
+
 tTVInteger fromLocalFields(std::tm fields, tTVInteger millisecondPart) {
-  fields.tm_isdst = -1;
-  std::time_t seconds = std::mktime(&fields);
-  if (seconds == static_cast<std::time_t>(-1)) {
-    // -1 is also one second before 1970; only then does it read back as the same fields.
-    std::tm check{};
-    if (!localtime_r(&seconds, &check) || check.tm_year != fields.tm_year || check.tm_yday != fields.tm_yday ||
-        check.tm_hour != fields.tm_hour || check.tm_min != fields.tm_min || check.tm_sec != fields.tm_sec)
-      throwError(tTJSString(u"Date: the time is out of range"));
-  }
-  return static_cast<tTVInteger>(seconds) * 1000 + millisecondPart;
+  const std::optional<std::int64_t> seconds = platform::fromLocalTime(fields);
+  if (!seconds) throwError(tTJSString(u"Date: the time is out of range"));
+  return static_cast<tTVInteger>(*seconds) * 1000 + millisecondPart;
 }
 
 int fieldValue(const tTJSVariant& value) {
@@ -134,7 +129,7 @@ ClassObject* makeDateClass() {
                  }));
   cls->addMethod(tTJSString(u"getTimezoneOffset"),
                  onDate([](DateObject& self, const NativeArguments&, tTJSVariant* result) {
-                   setResult(result, tTVInteger{-localFields(self.milliseconds).tm_gmtoff / 60});
+                   setResult(result, tTVInteger{-localTime(self.milliseconds).offsetSeconds / 60});
                  }));
   return cls;
 }

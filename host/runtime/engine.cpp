@@ -2,6 +2,7 @@
 #include "host/runtime/engine.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <random>
 
 #include "host/runtime/builtin_classes.h"
@@ -56,7 +57,10 @@ std::optional<tTJSString> Engine::option(const tTJSString& name) const {
 }
 
 void Engine::setAppPath(const tTJSString& path) {
-  appPath_ = path.IsEmpty() || path.view().back() == u'/' ? path : path + tTJSString(u"/");
+  // Ends with a separator: '/', or the system's own ('\\' on Windows).
+  const bool ended = path.IsEmpty() || path.view().back() == u'/' ||
+                     path.view().back() == static_cast<tjs_char>(std::filesystem::path::preferred_separator);
+  appPath_ = ended ? path : path + tTJSString(u"/");
 }
 
 void Engine::randomBits128(void* sixteenBytes) {

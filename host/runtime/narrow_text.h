@@ -1,4 +1,4 @@
-// Conversion between UTF-16 and the host's narrow code page (glibc iconv).
+// Conversion between UTF-16 and the host's narrow code page.
 #pragma once
 
 #include <optional>
@@ -9,7 +9,7 @@ namespace host {
 
 inline constexpr const char* kDefaultNarrowCodePage = "CP932";
 
-// Throws ScriptError when iconv does not know the name.
+// Throws ScriptError when the system does not know the name.
 void setNarrowCodePage(const std::string& name);
 const std::string& narrowCodePage();
 

@@ -1,11 +1,10 @@
-// Plug-in libraries: dlopen, the three entry points, link and unlink.
+// Plug-in libraries: loading, the three entry points, link and unlink.
 #include "host/runtime/plugin_loader.h"
-
-#include <dlfcn.h>
 
 #include <algorithm>
 
 #include "host/exports.h"
+#include "host/platform/dynamic_library.h"
 #include "host/runtime/script_error.h"
 
 namespace host {
@@ -20,15 +19,12 @@ namespace {
 PluginLibrary::PluginLibrary(std::string path, void* handle) : path_(std::move(path)), handle_(handle) {}
 
 std::unique_ptr<PluginLibrary> PluginLibrary::open(const std::string& path) {
-  dlerror();
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* reason = dlerror();
-    loadError(path, reason ? reason : "dlopen failed");
-  }
+  std::string reason;
+  void* handle = platform::openLibrary(path, reason);
+  if (!handle) loadError(path, reason);
   std::unique_ptr<PluginLibrary> library(new PluginLibrary(path, handle));
   auto find = [&](const char* name) {
-    void* symbol = dlsym(handle, name);
+    void* symbol = platform::findSymbol(handle, name);
     if (!symbol) loadError(path, std::string("it does not export ") + name);
     return symbol;
   };
@@ -39,7 +35,7 @@ std::unique_ptr<PluginLibrary> PluginLibrary::open(const std::string& path) {
 }
 
 PluginLibrary::~PluginLibrary() {
-  if (handle_) dlclose(handle_);
+  if (handle_) platform::closeLibrary(handle_);
 }
 
 tHRESULT PluginLibrary::link() { return link_(&functionExporter()); }
@@ -49,7 +45,7 @@ tHRESULT PluginLibrary::unlink() { return unlink_(); }
 const tjs_char* PluginLibrary::optionDescription() const { return optionDesc_(); }
 
 std::string PluginLibrary::fileName() const {
-  std::size_t slash = path_.find_last_of('/');
+  std::size_t slash = path_.find_last_of("/\\");
   return slash == std::string::npos ? path_ : path_.substr(slash + 1);
 }
 

@@ -1,4 +1,4 @@
-// Loading plug-in libraries: dlopen, V2Link with the host's exporter, V2Unlink, unload.
+// Loading plug-in libraries: load, V2Link with the host's exporter, V2Unlink, unload.
 #pragma once
 
 #include <memory>

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "host/platform/process.h"
 #include "host/runtime/class_object.h"
 #include "host/runtime/engine.h"
 #include "host/runtime/plugin_loader.h"
@@ -34,16 +35,17 @@ std::string firstArgumentText(tjs_int numparams, tTJSVariant** param) {
 }
 
 // A relative path names a file beside the main script, as engine storages do; failing that,
-// one relative to the working directory. dlopen always gets a path with a '/', so it never
-// searches the library path.
+// one relative to the working directory. The loader always gets a path with a directory, so it
+// never searches the library path.
 std::string pluginPath(const std::string& path) {
   namespace fs = std::filesystem;
-  fs::path given(path);
+  const fs::path given = platform::pathFromUtf8(path);
   if (given.is_relative()) {
-    const fs::path besideScript = fs::path(Engine::instance().appPath().toUtf8()) / given;
+    const fs::path besideScript = platform::pathFromUtf8(Engine::instance().appPath().toUtf8()) / given;
     std::error_code ignored;
-    if (!Engine::instance().appPath().IsEmpty() && fs::exists(besideScript, ignored)) return besideScript.string();
-    return (fs::path(".") / given).string();
+    if (!Engine::instance().appPath().IsEmpty() && fs::exists(besideScript, ignored))
+      return platform::pathToUtf8(besideScript);
+    return platform::pathToUtf8(fs::path(".") / given);
   }
   return path;
 }
@@ -85,10 +87,10 @@ tjs_error runScriptText(tTJSVariant* result, tjs_int numparams, tTJSVariant** pa
 tjs_error runScriptStorage(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2*) {
   if (numparams < 1) return TJS_E_BADPARAMCOUNT;
   namespace fs = std::filesystem;
-  fs::path path(firstArgumentText(numparams, param));
-  if (path.is_relative()) path = fs::path(Engine::instance().appPath().toUtf8()) / path;
+  fs::path path = platform::pathFromUtf8(firstArgumentText(numparams, param));
+  if (path.is_relative()) path = platform::pathFromUtf8(Engine::instance().appPath().toUtf8()) / path;
   tTJSVariant value;
-  Engine::instance().scriptExecutor().executeStorage(tTJSString::fromUtf8(path.string()), &value, false, nullptr);
+  Engine::instance().scriptExecutor().executeStorage(tTJSString::fromUtf8(platform::pathToUtf8(path)), &value, false, nullptr);
   if (result) *result = value;
   return TJS_S_OK;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "host/platform/process.h"
 #include "host/runtime/builtin_classes.h"
 #include "host/runtime/class_object.h"
 #include "host/runtime/script_error.h"
@@ -29,9 +30,9 @@ Interpreter::Interpreter() {
 Interpreter::~Interpreter() { Engine::instance().setScriptExecutor(nullptr); }
 
 std::string readScriptFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(platform::pathFromUtf8(path), std::ios::binary);
   std::error_code ignored;
-  if (!file || std::filesystem::is_directory(path, ignored)) throwError(tTJSString::fromUtf8("cannot read script file \"" + path + "\""));
+  if (!file || std::filesystem::is_directory(platform::pathFromUtf8(path), ignored)) throwError(tTJSString::fromUtf8("cannot read script file \"" + path + "\""));
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();

@@ -1,13 +1,12 @@
-// Stack-depth check against the thread's real stack bounds (pthread_getattr_np), so the limit
+// Stack-depth check against the thread's real stack bounds, so the limit
 // holds whatever the frame sizes are (sanitizer builds have much larger ones).
 #include "host/script/stack_guard.h"
-
-#include <pthread.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
+#include "host/platform/process.h"
 #include "host/runtime/script_error.h"
 
 namespace host::script {
@@ -15,16 +14,12 @@ namespace {
 
 // Lowest address this thread may recurse down to; 0 when the bounds are unknown.
 std::uintptr_t computeStackFloor() {
-  pthread_attr_t attributes;
-  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
-  void* low = nullptr;
-  std::size_t size = 0;
-  const int status = pthread_attr_getstack(&attributes, &low, &size);
-  pthread_attr_destroy(&attributes);
-  if (status != 0 || size == 0) return 0;
+  const std::optional<platform::StackBounds> stack = platform::currentThreadStack();
+  if (!stack) return 0;
+  const std::size_t size = stack->size;
   // Keep a quarter (at least 256 KiB) for the native code between two checks and for unwinding.
   const std::size_t margin = std::max<std::size_t>(size / 4, 256 * 1024);
-  return reinterpret_cast<std::uintptr_t>(low) + std::min(margin, size);
+  return stack->low + std::min(margin, size);
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ std::map<std::string, std::string> toolDigests(const std::string& command, bool 
 }
 
 TEST(HexDigest, AgreesWithSystemToolsOnRandomOctets) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "md5sum and its kin are Linux tools";
+#endif
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / (std::string("vornex_hex_digest_") += std::to_string(getpid()));
     std::filesystem::create_directories(dir);

@@ -57,6 +57,10 @@ TEST_F(BuiltinClassesTest, RegExpReplaceAndMatch) {
   EXPECT_TRUE(once->instanceOf(u"RegExp"));
 }
 
+#if defined(_WIN32)
+// Windows applies the system's zone, which tools/test.sh sets to Universal Time for Wine.
+using DateTest = BuiltinClassesTest;
+#else
 class DateTest : public BuiltinClassesTest {
  protected:
   void SetUp() override {
@@ -78,6 +82,7 @@ class DateTest : public BuiltinClassesTest {
  private:
   std::optional<std::string> savedZone_;
 };
+#endif
 
 TEST_F(DateTest, FieldsFollowJavaScriptConventions) {
   ObjectRef<InstanceObject> date = make(dateClass(), {tTVInteger{2024}, tTVInteger{0}, tTVInteger{31}, tTVInteger{13},

@@ -1,4 +1,4 @@
-// Narrow text through iconv (default CP932, selectable) and octets with their list text.
+// Narrow text in the host's code page (default CP932, selectable) and octets with their list text.
 #include <cstring>
 
 #include "host/runtime/narrow_text.h"
@@ -39,6 +39,35 @@ TEST_F(NarrowTextTest, ConvertsToTheCodePageOrReportsMinusOne) {
     s.ToNarrowStr(buffer.data(), c.length);
     EXPECT_STREQ(buffer.data(), c.bytes) << c.codePage;
   }
+}
+
+// Code page 932 converts as on Windows, also where glibc's CP932 differs: five single bytes have
+// characters, and no character gets a look-alike's code.
+TEST_F(NarrowTextTest, CodePage932FollowsWindows) {
+  struct Case {
+    const char16_t* text;
+    const char* bytes;  // nullptr: no narrow form
+  } cases[] = {
+      {u"\u0080", "\x80"},         {u"\uF8F0", "\xA0"},         {u"\uF8F1\uF8F2\uF8F3", "\xFD\xFE\xFF"},
+      {u"a\u0080\u3042", "a\x80\x82\xA0"},
+      {u"\u2015", "\x81\x5C"},     {u"\uFF5E", "\x81\x60"},     {u"\u2225", "\x81\x61"},
+      {u"\uFF0D", "\x81\x7C"},     {u"\uFFE0", "\x81\x91"},     {u"\uFFE1", "\x81\x92"},
+      {u"\uFFE2", "\x81\xCA"},     {u"\u00A2", nullptr},        {u"\u00A3", nullptr},
+      {u"\u00A5", nullptr},        {u"\u00AC", nullptr},        {u"\u2014", nullptr},
+      {u"\u2016", nullptr},        {u"\u203E", nullptr},        {u"\u2212", nullptr},
+      {u"x\u301C", nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::optional<std::string> narrow = toNarrow(c.text);
+    ASSERT_EQ(narrow.has_value(), c.bytes != nullptr) << ::testing::PrintToString(std::u16string(c.text));
+    if (!narrow) continue;
+    EXPECT_EQ(*narrow, c.bytes);
+    EXPECT_EQ(fromNarrow(*narrow), c.text);
+  }
+  // A trail byte 0x80 or 0xA0 belongs to its double-byte character; a lone lead byte is invalid.
+  EXPECT_EQ(fromNarrow("\x81\x80\x81\xA0"), u"\u00F7\u25A1");
+  EXPECT_EQ(fromNarrow("\x82"), u"\uFFFD");
+  EXPECT_EQ(fromNarrow("\xA0\x82"), u"\uF8F0\uFFFD");
 }
 
 TEST_F(NarrowTextTest, ToNarrowStrStopsAtTheLimit) {
