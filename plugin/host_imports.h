@@ -13,7 +13,7 @@
 #include "abi/exporter.h"
 #include "abi/native_class.h"
 
-namespace vornex::host {
+namespace vornex::imports {
 
 // Stores the exporter V2Link received; every later import goes through it.
 void setExporter(iTVPFunctionExporter* exporter);
@@ -30,7 +30,7 @@ Fn resolveOnce(Fn& cache, const char* signature) {
 
 #define VORNEX_HOST_FUNCTION(signature, Ret, ...)                 \
   static Ret (*cached)(__VA_ARGS__) = nullptr;                    \
-  auto fn = ::vornex::host::resolveOnce(cached, signature)
+  auto fn = ::vornex::imports::resolveOnce(cached, signature)
 
 // ---- variants --------------------------------------------------------------------------------
 inline void variantConstruct(tTJSVariant* self) {
@@ -443,4 +443,4 @@ inline void registerNativeMember(tTJSNativeClass* nativeClass, const tjs_char* n
 
 #undef VORNEX_HOST_FUNCTION
 
-}  // namespace vornex::host
+}  // namespace vornex::imports

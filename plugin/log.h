@@ -1,7 +1,7 @@
 // The host log: plain lines, and the "vornex: " lines that only the verbose option lets through.
 #pragma once
 
-#include "plugin/tjs_string.h"
+#include "plugin/string_handle.h"
 
 namespace vornex {
 

@@ -15,7 +15,7 @@ namespace host {
 namespace {
 
 std::vector<std::string> importedSignatures() {
-  std::filesystem::path header = std::filesystem::path(__FILE__).parent_path() / "../../../plugin/host_imports.h";
+  std::filesystem::path header = std::filesystem::path(VORNEX_SOURCE_DIR) / "plugin/host_imports.h";
   std::ifstream file(header);
   EXPECT_TRUE(file) << header;
   std::stringstream content;

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "abi/dispatch.h"
-#include "plugin/tjs_string.h"
+#include "plugin/string_handle.h"
 
 class tTJSVariant {
  public:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "abi/dispatch.h"
-#include "plugin/tjs_variant.h"
+#include "plugin/variant_handle.h"
 
 // Every reference held on any of the plug-in's objects; V2Unlink refuses while scripts hold some.
 tjs_int pluginReferenceCount();
