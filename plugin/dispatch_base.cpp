@@ -21,14 +21,7 @@ tjs_int pluginReferenceCount() { return thePluginReferenceCount; }
 
 tTJSDispatch::tTJSDispatch() { ++thePluginReferenceCount; }
 
-tTJSDispatch::~tTJSDispatch() {
-  if (!destroyPrepared_) {
-    destroyPrepared_ = true;
-    prepareDestroy();
-  }
-}
-
-void tTJSDispatch::prepareDestroy() {}
+tTJSDispatch::~tTJSDispatch() = default;
 
 tjs_uint tTJSDispatch::AddRef() {
   ++thePluginReferenceCount;
@@ -38,14 +31,8 @@ tjs_uint tTJSDispatch::AddRef() {
 tjs_uint tTJSDispatch::Release() {
   --thePluginReferenceCount;
   if (referenceCount_ == 1) {
-    if (!destroyPrepared_) {
-      destroyPrepared_ = true;
-      prepareDestroy();
-    }
-    if (referenceCount_ == 1) {
-      delete this;
-      return 0;
-    }
+    delete this;
+    return 0;
   }
   return --referenceCount_;
 }

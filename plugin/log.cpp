@@ -17,7 +17,6 @@ void addLogFormatted(const tjs_char* format, const ttstr& p1, const ttstr& p2) {
 }
 
 void setVerbose(bool verbose) { verboseEnabled = verbose; }
-bool isVerbose() { return verboseEnabled; }
 
 void verboseLog(const ttstr& text) {
   if (!verboseEnabled) return;

@@ -10,7 +10,6 @@ void addLog(const ttstr& line);
 void addLogFormatted(const tjs_char* format, const ttstr& p1, const ttstr& p2);
 
 void setVerbose(bool verbose);
-bool isVerbose();
 // "vornex: " + text, when verbose.
 void verboseLog(const ttstr& text);
 

@@ -87,13 +87,11 @@ tTJSVariant::operator tjs_int() const { return imports::variantToInt(this); }
 tTJSVariant::operator tTVReal() const { return imports::variantToReal(this); }
 tTJSVariant::operator bool() const { return imports::variantToBool(this); }
 tTVReal tTJSVariant::AsReal() const { return imports::variantAsReal(this); }
-tTJSString tTJSVariant::AsString() const { return tTJSString(*this); }
 
 iTJSDispatch2* tTJSVariant::AsObjectNoAddRef() const { return imports::variantAsObjectNoAddRef(this); }
 tTJSVariantClosure& tTJSVariant::AsObjectClosureNoAddRef() const {
   return *imports::variantAsObjectClosureNoAddRef(this);
 }
-tTJSVariantString* tTJSVariant::AsStringNoAddRef() const { return imports::variantAsStringNoAddRef(this); }
 tTJSVariantOctet* tTJSVariant::AsOctetNoAddRef() const { return imports::variantAsOctetNoAddRef(this); }
 
 bool tTJSVariant::DiscernCompare(const tTJSVariant& other) const { return imports::variantDiscernCompare(this, &other); }

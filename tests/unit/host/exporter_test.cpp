@@ -38,7 +38,7 @@ TEST_F(ExporterTest, AnswersEverySignatureThePluginImports) {
   std::vector<std::string> signatures = importedSignatures();
   signatures.push_back("void ::TVPThrowPluginUnboundFunctionError(const char *)");
   signatures.push_back("tTJSVariantClosure & tTJSVariant::AsObjectClosure()");
-  EXPECT_GT(signatures.size(), 80u);
+  EXPECT_GT(signatures.size(), 60u);
   for (const std::string& signature : signatures) {
     const char* name = signature.c_str();
     void* function = nullptr;
