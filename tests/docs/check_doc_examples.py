@@ -52,12 +52,12 @@ def examples(page):
     return found
 
 
-def run(host, line, options, script, expected, workdir):
+def run(launcher, host, line, options, script, expected, workdir):
     path = os.path.join(workdir, f"example_{line}.tjs")
     log = os.path.join(workdir, f"example_{line}.log")
     with open(path, "w", encoding="utf-8") as f:
         f.write(script)
-    result = subprocess.run([host, "--check-leaks", "--log", log, *options, os.path.basename(path)],
+    result = subprocess.run([*launcher, host, "--check-leaks", "--log", log, *options, os.path.basename(path)],
                             cwd=workdir, capture_output=True, timeout=120)
     actual = result.stdout.decode("utf-8", errors="replace")
     if result.returncode == 0 and actual == expected:
@@ -71,14 +71,14 @@ def run(host, line, options, script, expected, workdir):
 
 
 def main():
-    if len(sys.argv) != 3:
-        raise SystemExit("usage: check_doc_examples.py HOST PAGE.md")
-    host, page = os.path.abspath(sys.argv[1]), sys.argv[2]
+    if len(sys.argv) < 3:
+        raise SystemExit("usage: check_doc_examples.py HOST PAGE.md [LAUNCHER...]")
+    host, page, launcher = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3:]
     found = examples(page)
     if not found:
         raise SystemExit(f"{page}: no examples found")
     with tempfile.TemporaryDirectory(prefix="vornex-doc-") as workdir:
-        failures = sum(not run(host, *example, workdir) for example in found)
+        failures = sum(not run(launcher, host, *example, workdir) for example in found)
     print(f"{page}: {len(found) - failures} of {len(found)} examples pass")
     return 1 if failures else 0
 
