@@ -6,7 +6,7 @@
 # Debian ships no mingw builds of libcrypto, PCRE2, GoogleTest or ERFA, so they are built from the
 # same upstream versions as the Linux packages into $VORNEX_DEPS_CACHE (default
 # ~/.cache/vornex-deps/ARCH-NAME-VERSION), once, and reused by later runs. The builds go to
-# build-windows-ARCH/; --package also packs dist/vornex-VERSION-windows-ARCH.zip.
+# build-windows-ARCH/; --package also packs build-windows-ARCH/vornex-windows-ARCH.zip.
 set -euo pipefail
 shopt -s inherit_errexit
 cd "$(dirname "$0")/.."

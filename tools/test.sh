@@ -25,12 +25,12 @@ ctest --test-dir build-clang -j"$jobs" --output-on-failure --timeout 600
 # Windows: both architectures cross-built, every test run under Wine (a prefix of its own per
 # build). Wine's server starts first and alone: otherwise the first test's Wine services inherit
 # ctest's output pipe and ctest waits for them forever.
-# The tour, with fixed random bits, must print on Windows exactly what it prints on Linux.
-# i686 builds (tools/build-windows.sh i686) but does not yet run here: see the Windows notes.
-tools/build-windows.sh x86_64
+# The tour, with fixed random bits, must print on Windows exactly what it prints on Linux; on i686
+# it also proves that Wine ran a 32-bit program (without wine32 it exits 0 printing nothing).
+tools/build-windows.sh i686 x86_64
 tour=(--check-leaks --random-bits 0123456789abcdef0123456789abcdef examples/tour.tjs)
 build/vornex-host --log build/tour.log "${tour[@]}" > build/tour.out
-for arch in x86_64; do
+for arch in i686 x86_64; do
   (
     export WINEPREFIX=$PWD/build-windows-$arch/wine WINEDEBUG=-all TZ=UTC
     export WINEDLLOVERRIDES="winedbg.exe=d;mscoree=d;mshtml=d"
@@ -38,6 +38,11 @@ for arch in x86_64; do
     wineserver -p
     wine cmd /c exit </dev/null >/dev/null 2>&1
     status=0
+    if [ "$arch" = i686 ] && ! "$arch-w64-mingw32-objdump" -f "build-windows-$arch/vornex-host.exe" |
+        grep -q 'file format pei-i386'; then
+      echo "build-windows-$arch/vornex-host.exe is not a 32-bit program" >&2
+      status=1
+    fi
     ctest --test-dir "build-windows-$arch" -j"$jobs" --output-on-failure --timeout 600 || status=$?
     wine "build-windows-$arch/vornex-host.exe" --log "build-windows-$arch/tour.log" "${tour[@]}" \
       > "build-windows-$arch/tour.out" || status=1
