@@ -1,41 +1,20 @@
 // Array.shuffle/map/grep/unique per element, beside the host's own Array.sort on the same array.
 //
-// Runs the reference host's runtime and interpreter in-process with libvornex.so linked (found
-// beside the build's bench/ directory, or at $VORNEX_PLUGIN), and calls the array methods the way
-// a script call does: invokeMember on the array. Callbacks are native host functions, so map and
-// grep measure the plug-in and the host's array protocol; "map_script" adds a script callback.
+// Runs the reference host's runtime and interpreter in-process with the plug-in linked, and
+// calls the array methods the way a script call does: invokeMember on the array. Callbacks are
+// native host functions, so map and grep measure the plug-in and the host's array protocol; "map_script" adds a script callback.
 // The array holds n random integers below n (about 63% distinct), restored before every run of
 // the methods that change it.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <random>
-#include <string>
 
+#include "bench/script_host.h"
 #include "host/runtime/builtin_classes.h"
-#include "host/runtime/engine.h"
 #include "host/runtime/function_object.h"
-#include "host/runtime/plugin_loader.h"
-#include "host/script/interpreter.h"
 
 namespace {
-
-std::string pluginPath() {
-  if (const char* path = std::getenv("VORNEX_PLUGIN")) return path;
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "libvornex.so").string();
-}
-
-// The host with the plug-in linked, for the whole process; the trace lines go nowhere.
-host::script::Interpreter& scriptHost() {
-  static host::script::Interpreter* interpreter = [] {
-    auto* made = new host::script::Interpreter();
-    host::Engine::instance().setLogSink([](const tTJSString&) {});
-    host::PluginManager::instance().link(pluginPath());
-    return made;
-  }();
-  return *interpreter;
-}
 
 // A script array owned by the benchmark.
 class ScriptArray {

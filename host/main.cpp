@@ -158,10 +158,7 @@ std::optional<int> configureEngine(const Options& options, std::FILE*& logFile) 
                    std::strerror(errno));
       return kExitScriptError;
     }
-    engine.setLogSink([logFile](const tTJSString& line) {
-      const std::string text = line.toUtf8() + "\n";
-      std::fwrite(text.data(), 1, text.size(), logFile);
-    });
+    engine.setLogOutput(logFile);
   }
   return std::nullopt;
 }
@@ -185,8 +182,10 @@ int runScript(const Options& options) {
     try {
       if (!options.noPlugin) host::PluginManager::instance().link(options.pluginPath.value_or(defaultPluginPath()));
       interpreter.runFile(options.script);
+      host::Engine::instance().flushLog();
     } catch (const std::exception& error) {
       // Host errors, and anything else the runtime or a plug-in let escape (bad_alloc, ...).
+      host::Engine::instance().flushLog();
       std::fflush(stdout);
       std::fprintf(stderr, "%s\n", host::script::describeCurrentError(error.what()).c_str());
       status = kExitScriptError;
@@ -269,7 +268,7 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   if (logFile) {
-    host::Engine::instance().setLogSink({});
+    host::Engine::instance().setLogOutput(nullptr);
     std::fclose(logFile);
   }
   return status;

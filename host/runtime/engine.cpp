@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <random>
+#include <string>
 
 #include "host/runtime/builtin_classes.h"
 #include "host/runtime/plugin_loader.h"
@@ -24,8 +25,7 @@ void Engine::log(const tTJSString& line) {
     logSink_(line);
     return;
   }
-  std::string text = line.toUtf8();
-  std::fprintf(stderr, "%s\n", text.c_str());
+  logWriter_.write(line.view());
 }
 
 void Engine::setOption(const tTJSString& name, const tTJSString& value) {
@@ -88,17 +88,22 @@ void Engine::shutdown() {
 }
 
 tTJSString formatMessage(const tjs_char* format, const tTJSString& p1, const tTJSString& p2) {
-  std::u16string_view text = format ? std::u16string_view(format) : std::u16string_view();
-  std::u16string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'%' && i + 1 < text.size() && (text[i + 1] == u'1' || text[i + 1] == u'2')) {
-      out += (text[i + 1] == u'1' ? p1 : p2).view();
-      ++i;
-    } else {
-      out += text[i];
+  // Every trace line of every plug-in call passes here: one pass over the format, its text
+  // taken in runs into one reused buffer.
+  thread_local std::u16string out;
+  out.clear();
+  if (format) {
+    const tjs_char* run = format;
+    const tjs_char* at = format;
+    for (; *at; ++at) {
+      if (*at != u'%' || (at[1] != u'1' && at[1] != u'2')) continue;
+      out.append(run, static_cast<std::size_t>(at - run));
+      out.append((at[1] == u'1' ? p1 : p2).view());
+      run = ++at + 1;
     }
+    out.append(run, static_cast<std::size_t>(at - run));
   }
-  return tTJSString(out);
+  return tTJSString(std::u16string_view(out));
 }
 
 }  // namespace host
