@@ -1,9 +1,9 @@
 // The engine's services: global object, log, options, application path, random bits.
 #include "host/runtime/engine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
-#include <string>
 
 #include "host/runtime/builtin_classes.h"
 #include "host/runtime/plugin_loader.h"
@@ -87,23 +87,37 @@ void Engine::shutdown() {
   PluginManager::instance().closeUnlinked();
 }
 
+namespace {
+
+bool isPlaceholder(const tjs_char* at) { return at[0] == u'%' && (at[1] == u'1' || at[1] == u'2'); }
+
+}  // namespace
+
 tTJSString formatMessage(const tjs_char* format, const tTJSString& p1, const tTJSString& p2) {
-  // Every trace line of every plug-in call passes here: one pass over the format, its text
-  // taken in runs into one reused buffer.
-  thread_local std::u16string out;
-  out.clear();
-  if (format) {
-    const tjs_char* run = format;
-    const tjs_char* at = format;
-    for (; *at; ++at) {
-      if (*at != u'%' || (at[1] != u'1' && at[1] != u'2')) continue;
-      out.append(run, static_cast<std::size_t>(at - run));
-      out.append((at[1] == u'1' ? p1 : p2).view());
-      run = ++at + 1;
+  // Every trace line of every plug-in call passes here. Two passes over the format, measuring
+  // and then writing straight into the new string's own block: nothing else is allocated.
+  if (!format) return tTJSString();
+  auto parameter = [&](const tjs_char* at) -> const tTJSString& { return at[1] == u'1' ? p1 : p2; };
+  std::size_t length = 0;
+  for (const tjs_char* at = format; *at; ++at) {
+    if (isPlaceholder(at)) {
+      length += static_cast<std::size_t>(parameter(at++).length());
+    } else {
+      ++length;
     }
-    out.append(run, static_cast<std::size_t>(at - run));
   }
-  return tTJSString(std::u16string_view(out));
+  tTJSString text;
+  if (length == 0) return text;
+  tjs_char* out = text.AllocBuffer(static_cast<tjs_uint>(length));
+  for (const tjs_char* at = format; *at; ++at) {
+    if (isPlaceholder(at)) {
+      const std::u16string_view value = parameter(at++).view();
+      out = std::copy(value.begin(), value.end(), out);
+    } else {
+      *out++ = *at;
+    }
+  }
+  return text;
 }
 
 }  // namespace host

@@ -2,11 +2,14 @@
 #include "host/runtime/tjs_string.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "host/runtime/live_counts.h"
 #include "host/runtime/narrow_text.h"
 #include "host/runtime/number_text.h"
+#include "host/runtime/string_block_pool.h"
 #include "host/runtime/variant.h"
 
 tTJSVariantString::tTJSVariantString(std::size_t length) : length_(length) {
@@ -16,9 +19,12 @@ tTJSVariantString::tTJSVariantString(std::size_t length) : length_(length) {
 
 tTJSVariantString::~tTJSVariantString() { --host::liveCounts().strings; }
 
+std::size_t tTJSVariantString::bytesFor(std::size_t length) {
+  return sizeof(tTJSVariantString) + (length + 1) * sizeof(tjs_char);
+}
+
 tTJSVariantString* tTJSVariantString::allocate(std::size_t length) {
-  void* memory = ::operator new(sizeof(tTJSVariantString) + (length + 1) * sizeof(tjs_char));
-  return new (memory) tTJSVariantString(length);
+  return new (host::allocateStringBlock(bytesFor(length))) tTJSVariantString(length);
 }
 
 tTJSVariantString* tTJSVariantString::create(std::u16string_view text) {
@@ -29,8 +35,9 @@ tTJSVariantString* tTJSVariantString::create(std::u16string_view text) {
 
 void tTJSVariantString::Release() {
   if (--references_ != 0) return;
+  const std::size_t bytes = bytesFor(length_);
   this->~tTJSVariantString();
-  ::operator delete(this);
+  host::freeStringBlock(this, bytes);
 }
 
 tTJSString::tTJSString(const tTJSString& other) noexcept : block_(other.block_) {
@@ -129,6 +136,16 @@ namespace host {
 
 char* encodeUtf8(std::u16string_view text, char* out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // Log lines are mostly ASCII: four units at a time while all four are.
+    while (i + 4 <= text.size()) {
+      std::uint64_t units;
+      std::memcpy(&units, text.data() + i, sizeof units);
+      if (units & 0xFF80FF80FF80FF80u) break;
+      for (int k = 0; k < 4; ++k) out[k] = static_cast<char>(text[i + k]);
+      out += 4;
+      i += 4;
+    }
+    if (i == text.size()) break;
     char32_t c = text[i];
     if (c < 0x80) {
       *out++ = static_cast<char>(c);

@@ -28,6 +28,7 @@ class tTJSVariantString {
   friend class tTJSString;
   // A block of room for `length` units (left unwritten) plus the terminator.
   static tTJSVariantString* allocate(std::size_t length);
+  static std::size_t bytesFor(std::size_t length);
   explicit tTJSVariantString(std::size_t length);
   ~tTJSVariantString();
   tjs_char* text() { return reinterpret_cast<tjs_char*>(this + 1); }
