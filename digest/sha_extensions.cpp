@@ -14,7 +14,7 @@
 #include <utility>
 
 #define SHA_EXTENSIONS_TARGET __attribute__((target("sha,sse4.1")))
-#define SHA_EXTENSIONS_STEP SHA_EXTENSIONS_TARGET [[gnu::always_inline]] inline
+#define SHA_EXTENSIONS_STEP __attribute__((target("sha,sse4.1"), always_inline)) inline
 
 namespace {
 
@@ -97,23 +97,27 @@ bool shaExtensionsSupported() {
     return supported;
 }
 
+// Two lanes of `low` below two lanes of `high`, in one instruction; lanes are numbered lowest first.
+template <int Low0, int Low1, int High0, int High1>
+SHA_EXTENSIONS_STEP __m128i pickLanes(__m128i low, __m128i high) {
+    constexpr int selector = Low0 | Low1 << 2 | High0 << 4 | High1 << 6;
+    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(low), _mm_castsi128_ps(high), selector));
+}
+
 SHA_EXTENSIONS_TARGET void sha256CompressShaExtensions(std::uint32_t* hash, const std::uint8_t* block) {
-    __m128i abcd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hash));
-    __m128i efgh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hash + 4));
-    abcd = _mm_shuffle_epi32(abcd, 0xb1);                      // C D A B (top lane first)
-    efgh = _mm_shuffle_epi32(efgh, 0x1b);                      // E F G H
-    __m128i abef = _mm_alignr_epi8(abcd, efgh, 8);             // A B E F
-    __m128i cdgh = _mm_blend_epi16(efgh, abcd, 0xf0);          // C D G H
-    const __m128i abefBefore = abef, cdghBefore = cdgh;
+    // Lanes lowest first: abcd = (A, B, C, D), abef = (F, E, B, A), cdgh = (H, G, D, C).
+    const __m128i abcd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hash));
+    const __m128i efgh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hash + 4));
+    const __m128i abefBefore = pickLanes<1, 0, 1, 0>(efgh, abcd);
+    const __m128i cdghBefore = pickLanes<3, 2, 3, 2>(efgh, abcd);
+    __m128i abef = abefBefore, cdgh = cdghBefore;
 
     sha256Groups(abef, cdgh, block, std::make_index_sequence<16>{});
 
     abef = _mm_add_epi32(abef, abefBefore);
     cdgh = _mm_add_epi32(cdgh, cdghBefore);
-    const __m128i feba = _mm_shuffle_epi32(abef, 0x1b);
-    const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xb1);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash), _mm_blend_epi16(feba, dchg, 0xf0));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash + 4), _mm_alignr_epi8(dchg, feba, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash), pickLanes<3, 2, 3, 2>(abef, cdgh));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(hash + 4), pickLanes<1, 0, 1, 0>(abef, cdgh));
 }
 
 SHA_EXTENSIONS_TARGET void sha1CompressShaExtensions(std::uint32_t* hash, const std::uint8_t* block) {
