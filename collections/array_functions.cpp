@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "collections/host_object.h"
 #include "collections/shuffle_draw.h"
 #include "plugin/argument_reader.h"
+#include "plugin/call_target.h"
+#include "plugin/held_reference.h"
 #include "plugin/messages.h"
+#include "plugin/script_callback.h"
 #include "plugin/value_helpers.h"
 #include "random/mersenne_twister.h"
 
@@ -47,12 +49,12 @@ void forEachElementCall(ArgumentReader& args, iTJSDispatch2* array, const Script
 
 tjs_error tTVPPluginMember_Array_shuffle::call(ArgumentReader& args, tTJSVariant* result, iTJSDispatch2* objthis) {
   iTJSDispatch2* self = requireThis(objthis);
-  HeldObject pool(host::createArrayObject(nullptr));
+  const auto pool = HeldReference<iTJSDispatch2>::adopt(imports::createArrayObject(nullptr));
   arrayAssign(pool.get(), self);
   arrayClear(self, args.functionName());
 
   std::uint8_t randomBits[16];
-  host::getRandomBits128(randomBits);
+  imports::getRandomBits128(randomBits);
   TPMersenneTwister generator(shuffleSeed(randomBits));
   drawAndErase(generator, arrayCount(pool.get()), [&](tjs_int index) {
     arrayAdd(self, arrayGet(pool.get(), index, args.functionName()), args.functionName());
@@ -85,7 +87,7 @@ tjs_error tTVPPluginMember_Array_grep::call(ArgumentReader& args, tTJSVariant* r
   const bool isRegExp = isInstanceOf(condition, u"RegExp");
   if (isRegExp) {
     const tTJSVariantClosure regExp = condition.AsObjectClosureNoAddRef();
-    iTJSDispatch2* regExpThis = regExp.ObjThis ? regExp.ObjThis : regExp.Object;
+    iTJSDispatch2* regExpThis = closureThis(regExp);
     if (TJS_FAILED(regExp.Object->readMember(TJS_MEMBERMUSTEXIST, u"test", nullptr, &testMethod, regExpThis)) ||
         testMethod.Type() != tvtObject)
       args.raise(message::kFunctionFailed, u"RegExp.test");

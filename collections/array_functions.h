@@ -1,7 +1,7 @@
 // Array.shuffle, Array.map, Array.grep, Array.unique, Array.aggregate: methods on script arrays.
 #pragma once
 
-#include "collections/member_object.h"
+#include "plugin/member_object.h"
 
 VORNEX_MEMBER_OBJECT(tTVPPluginMember_Array_shuffle, u"Array.shuffle", 0);
 VORNEX_MEMBER_OBJECT(tTVPPluginMember_Array_map, u"Array.map", 1);

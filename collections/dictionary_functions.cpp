@@ -2,13 +2,13 @@
 // key 0, value 0, key 1, value 1, ... in the host's order, or member by member with readMember.
 #include "collections/dictionary_functions.h"
 
-#include "collections/host_object.h"
 #include "plugin/argument_reader.h"
+#include "plugin/call_target.h"
+#include "plugin/held_reference.h"
 #include "plugin/messages.h"
 #include "plugin/value_helpers.h"
 
 using namespace vornex;
-using namespace vornex::collections;
 
 namespace {
 
@@ -32,8 +32,8 @@ void storeHalf(tTJSVariant* result, iTJSDispatch2* dictionary, PairHalf half, co
 // key + separator + value with the host's own addition, so the text is what a script would get.
 ttstr entryText(const tTJSVariant& key, const tTJSVariant& separator, const tTJSVariant& value) {
   tTJSVariant line(key);
-  host::doVariantOperation(TJS_OP_ADD, &line, &separator);
-  host::doVariantOperation(TJS_OP_ADD, &line, &value);
+  imports::doVariantOperation(TJS_OP_ADD, &line, &separator);
+  imports::doVariantOperation(TJS_OP_ADD, &line, &value);
   return ttstr(line);
 }
 
@@ -41,7 +41,7 @@ ttstr entryText(const tTJSVariant& key, const tTJSVariant& separator, const tTJS
 // conversion runs script that changes the dictionary does not disturb the walk.
 void dumpAllEntries(ttstr& text, iTJSDispatch2* dictionary, const tTJSVariant& keySeparator,
                     const ttstr& entrySeparator, const tjs_char* functionName) {
-  HeldObject pairs(host::createArrayObject(nullptr));
+  const auto pairs = HeldReference<iTJSDispatch2>::adopt(imports::createArrayObject(nullptr));
   arrayAssign(pairs.get(), dictionary, functionName);
   const tjs_int entryCount = arrayCount(pairs.get(), functionName) / 2;
   for (tjs_int i = 0; i < entryCount; ++i) {
@@ -60,7 +60,7 @@ tjs_error dumpListedEntries(ttstr& text, iTJSDispatch2* dictionary, ArgumentRead
   while (args.position() < args.count()) {
     // Keys must be strings: a number or an omitted key would name a member nobody wrote.
     const ttstr key(args.requireString());
-    if (!dictionary) host::throwNullAccess();  // dictionaryDump(null, ...) reaches here unchecked
+    if (!dictionary) imports::throwNullAccess();  // dictionaryDump(null, ...) reaches here unchecked
     tTJSVariant value;
     const tjs_error hr = dictionary->readMember(TJS_MEMBERMUSTEXIST, key.c_str(), nullptr, &value, dictionary);
     if (hr == TJS_E_MEMBERNOTFOUND) continue;
@@ -93,7 +93,7 @@ tjs_error dump(ArgumentReader& args, iTJSDispatch2* dictionary, tTJSVariant* res
 // The Dictionary class object, looked up afresh in the global object on every call.
 class DictionaryClass {
  public:
-  explicit DictionaryClass(const ArgumentReader& args) : global_(host::getScriptDispatch()) {
+  explicit DictionaryClass(const ArgumentReader& args) : global_(HeldReference<iTJSDispatch2>::adopt(imports::getScriptDispatch())) {
     if (global_.get()) global_.get()->readMember(TJS_MEMBERMUSTEXIST, u"Dictionary", nullptr, &holder_, global_.get());
     if (holder_.Type() != tvtObject || !holder_.AsObjectNoAddRef())
       args.raise(u"%1が存在しません。", u"global.Dictionaryクラス");
@@ -101,7 +101,7 @@ class DictionaryClass {
   iTJSDispatch2* get() const { return holder_.AsObjectNoAddRef(); }
 
  private:
-  HeldObject global_;
+  HeldReference<iTJSDispatch2> global_;
   tTJSVariant holder_;
 };
 

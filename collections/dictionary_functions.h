@@ -1,7 +1,7 @@
 // Keys, values and one-line dumps of dictionaries; default members of the Dictionary class.
 #pragma once
 
-#include "collections/member_object.h"
+#include "plugin/member_object.h"
 
 VORNEX_MEMBER_OBJECT(tTVPPluginMember_dictionaryKeys, u"dictionaryKeys", 1);
 VORNEX_MEMBER_OBJECT(tTVPPluginMember_dictionaryValues, u"dictionaryValues", 1);

@@ -4,6 +4,7 @@
 
 #include "collections/octet_range.h"
 #include "plugin/argument_reader.h"
+#include "plugin/held_reference.h"
 #include "plugin/host_imports.h"
 #include "plugin/messages.h"
 
@@ -21,18 +22,13 @@ struct OctetBytes {
 OctetBytes bytesOf(const tTJSVariant& value) {
   const tTJSVariantOctet* octet = value.AsOctetNoAddRef();
   if (!octet) return {};
-  return {host::octetData(octet), host::octetLength(octet)};
+  return {imports::octetData(octet), imports::octetLength(octet)};
 }
 
 // `octet` is new, with one reference that is ours: the result takes a reference of its own, and
 // ours is dropped (not freed outright, which would leave the result dangling).
 tjs_error storeOctet(tTJSVariant* result, tTJSVariantOctet* octet) {
-  struct DropOurs {
-    tTJSVariantOctet* octet;
-    ~DropOurs() {
-      if (octet) host::octetRelease(octet);
-    }
-  } drop{octet};
+  const auto ours = HeldReference<tTJSVariantOctet>::adopt(octet);
   if (result) *result = octet;
   return TJS_S_OK;
 }
@@ -42,9 +38,9 @@ tjs_error storeOctet(tTJSVariant* result, tTJSVariantOctet* octet) {
 tjs_error tTVPPluginMember_joinOctet::call(ArgumentReader& args, tTJSVariant* result, iTJSDispatch2*) {
   const OctetBytes first = bytesOf(args.requireOctet());
   const OctetBytes second = bytesOf(args.requireOctet());
-  if (first.length == 0) return storeOctet(result, host::octetAllocate(second.data, second.length));
-  if (second.length == 0) return storeOctet(result, host::octetAllocate(first.data, first.length));
-  return storeOctet(result, host::octetAllocateJoined(first.data, first.length, second.data, second.length));
+  if (first.length == 0) return storeOctet(result, imports::octetAllocate(second.data, second.length));
+  if (second.length == 0) return storeOctet(result, imports::octetAllocate(first.data, first.length));
+  return storeOctet(result, imports::octetAllocateJoined(first.data, first.length, second.data, second.length));
 }
 
 tjs_error tTVPPluginMember_cutOctet::call(ArgumentReader& args, tTJSVariant* result, iTJSDispatch2*) {
@@ -58,5 +54,5 @@ tjs_error tTVPPluginMember_cutOctet::call(ArgumentReader& args, tTJSVariant* res
     case OctetCutCheck::pastEnd: args.raise(u"オクテット列に対して範囲外の位置が指定されました。");
     case OctetCutCheck::ok: break;
   }
-  return storeOctet(result, host::octetAllocate(source.data + start, static_cast<tjs_uint>(length)));
+  return storeOctet(result, imports::octetAllocate(source.data + start, static_cast<tjs_uint>(length)));
 }

@@ -32,19 +32,9 @@ tjs_error digestText(const tjs_char* functionName, HexDigest hexDigest, tTJSVari
                      tTJSVariant** param) {
   ArgumentReader args(functionName, numparams, param, 1);
   if (tjs_error entry = args.checkCount()) return entry;
-  std::optional<OwnedOctet> converted;
-  tTJSVariantOctet* octet = nullptr;
-  if (args.hasType(0, ArgumentType::String)) {
-    const ttstr text(args.requireString());
-    const tjs_int mode = args.optionalInt32(kOctetModeLocale);
-    octet = converted.emplace(stringToOctet(text, mode, functionName)).get();
-  } else if (args.hasType(0, ArgumentType::Octet)) {
-    octet = args.requireOctet().AsOctetNoAddRef();
-  } else {
-    args.raiseForArgument(message::kStringOrOctetExpected, 0);
-  }
+  const HeldOctet octet = readStringOrOctet(args);
   if (!octet) return TJS_S_OK;  // an octet value without storage
-  const std::optional<std::string> text = hexDigest(host::octetData(octet), host::octetLength(octet));
+  const std::optional<std::string> text = hexDigest(imports::octetData(octet.get()), imports::octetLength(octet.get()));
   if (!text) args.raise(u"RIPEMD160コンテキストの初期化に失敗しました。");
   if (result) *result = text->c_str();
   return TJS_S_OK;

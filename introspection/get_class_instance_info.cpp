@@ -6,11 +6,7 @@
 
 using namespace vornex;
 
-tjs_error tTVPPluginMember_getClassInstanceInfo::invokeMember(tjs_uint32, const tjs_char* membername, tjs_uint32*,
-                                                              tTJSVariant* result, tjs_int numparams,
-                                                              tTJSVariant** param, iTJSDispatch2*) {
-  ArgumentReader args(u"getClassInstanceInfo", numparams, param, 1);
-  if (tjs_error entry = args.checkEntry(membername)) return entry;
+tjs_error tTVPPluginMember_getClassInstanceInfo::call(ArgumentReader& args, tTJSVariant* result, iTJSDispatch2*) {
   const tTJSVariant& object = args.requireObject();
   tTJSVariant names;
   newArray(names);

@@ -6,11 +6,7 @@
 
 using namespace vornex;
 
-tjs_error tTVPPluginMember_getVariantType::invokeMember(tjs_uint32, const tjs_char* membername, tjs_uint32*,
-                                                        tTJSVariant* result, tjs_int numparams, tTJSVariant** param,
-                                                        iTJSDispatch2*) {
-  ArgumentReader args(u"getVariantType", numparams, param, 0);
-  if (tjs_error entry = args.checkEntry(membername)) return entry;
+tjs_error tTVPPluginMember_getVariantType::call(ArgumentReader& args, tTJSVariant* result, iTJSDispatch2*) {
   const VariantKind kind = args.IsValid(0) ? classifyVariant(args.at(0)) : VariantKind::Void;
   if (result) *result = variantKindName(kind);
   return TJS_S_OK;

@@ -1,7 +1,7 @@
 // ArgumentReader: how every script-callable function checks and reads its arguments.
 #pragma once
 
-#include "plugin/tjs_variant.h"
+#include "plugin/variant_handle.h"
 
 namespace vornex {
 

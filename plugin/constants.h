@@ -1,7 +1,7 @@
 // The six script constants: octet conversion modes and member flag bits.
 #pragma once
 
-#include "plugin/tjs_string.h"
+#include "plugin/string_handle.h"
 
 namespace vornex {
 

@@ -1,7 +1,8 @@
 // The plug-in's three exports: V2Link, V2Unlink, GetOptionDesc.
 #include "abi/exporter.h"
 #include "plugin/constants.h"
-#include "plugin/dispatch.h"
+#include "plugin/dispatch_base.h"
+#include "plugin/held_reference.h"
 #include "plugin/hook_script.h"
 #include "plugin/host_imports.h"
 #include "plugin/log.h"
@@ -20,42 +21,28 @@ void logEvent(const tjs_char* function, const tjs_char* event) {
 }
 
 // The global object with the one reference TVPGetScriptDispatch gives its caller.
-class GlobalObject {
- public:
-  GlobalObject() : object_(host::getScriptDispatch()) {}
-  GlobalObject(const GlobalObject&) = delete;
-  GlobalObject& operator=(const GlobalObject&) = delete;
-  ~GlobalObject() { release(); }
-  iTJSDispatch2* get() const { return object_; }
-  void release() {
-    if (object_) object_->Release();
-    object_ = nullptr;
-  }
+HeldReference<iTJSDispatch2> globalObject() { return HeldReference<iTJSDispatch2>::adopt(imports::getScriptDispatch()); }
 
- private:
-  iTJSDispatch2* object_;
-};
-
-void runScriptText(const ttstr& text) { host::executeExpression(&text, nullptr); }
+void runScriptText(const ttstr& text) { imports::executeExpression(&text, nullptr); }
 
 }  // namespace
 
 VORNEX_EXPORT tHRESULT V2Link(iTVPFunctionExporter* exporter) {
-  host::setExporter(exporter);
+  imports::setExporter(exporter);
   tTJSVariant optionValue;
   ttstr hookScriptName(u"vornex_on_link.tjs");
-  if (host::getCommandLine(u"-vornex-verbose", &optionValue)) {
+  if (imports::getCommandLine(u"-vornex-verbose", &optionValue)) {
     setVerbose(optionValue.NormalCompare(tTJSVariant(u"yes")));
   }
-  if (host::getCommandLine(u"-vornex-on-link", &optionValue)) hookScriptName = ttstr(optionValue);
+  if (imports::getCommandLine(u"-vornex-on-link", &optionValue)) hookScriptName = ttstr(optionValue);
 
-  GlobalObject global;
+  auto global = globalObject();
   logEvent(u"V2Link", u"Enter");
   if (global.get()) {
     registerMembers(global.get(), optionValue);
     runScriptText(constantsDefinitionText());
   }
-  global.release();
+  global.reset();
   optionValue.Clear();
   // Taken after the plug-in dropped its own references: any excess later is a script's.
   referenceCountAtLink = pluginReferenceCount();
@@ -70,7 +57,7 @@ VORNEX_EXPORT tHRESULT V2Unlink() {
     logEvent(u"V2Unlink", u"There are some references to me.");
     return kHResultFail;
   }
-  GlobalObject global;
+  const auto global = globalObject();
   if (global.get()) {
     runScriptText(constantsDeletionText());
     removeMembers(global.get());

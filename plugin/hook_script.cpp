@@ -12,11 +12,11 @@ void logHook(const ttstr& what) { verboseLog(ttstr(u"Hook script: ") + what); }
 void runHookScript(const ttstr& scriptName) {
   try {
     ttstr path;
-    host::getAppPath(&path);
+    imports::getAppPath(&path);
     path += scriptName;
     logHook(path);
-    if (host::isExistentStorage(&path)) {
-      host::executeStorage(&path, nullptr, false, nullptr);
+    if (imports::isExistentStorage(&path)) {
+      imports::executeStorage(&path, nullptr, false, nullptr);
       logHook(u"Done.");
     } else {
       logHook(u"Not found.");

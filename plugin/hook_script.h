@@ -1,7 +1,7 @@
 // The script file an application may have run right after the plug-in links.
 #pragma once
 
-#include "plugin/tjs_string.h"
+#include "plugin/string_handle.h"
 
 namespace vornex {
 

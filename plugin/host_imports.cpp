@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace vornex::host {
+namespace vornex::imports {
 namespace {
 
 iTVPFunctionExporter* theExporter = nullptr;
@@ -33,4 +33,4 @@ void* importHostFunction(const char* signature) {
   throw std::runtime_error(std::string("vornex: host function not found: ") + signature);
 }
 
-}  // namespace vornex::host
+}  // namespace vornex::imports

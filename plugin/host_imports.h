@@ -13,7 +13,7 @@
 #include "abi/exporter.h"
 #include "abi/native_class.h"
 
-namespace vornex::host {
+namespace vornex::imports {
 
 // Stores the exporter V2Link received; every later import goes through it.
 void setExporter(iTVPFunctionExporter* exporter);
@@ -30,7 +30,7 @@ Fn resolveOnce(Fn& cache, const char* signature) {
 
 #define VORNEX_HOST_FUNCTION(signature, Ret, ...)                 \
   static Ret (*cached)(__VA_ARGS__) = nullptr;                    \
-  auto fn = ::vornex::host::resolveOnce(cached, signature)
+  auto fn = ::vornex::imports::resolveOnce(cached, signature)
 
 // ---- variants --------------------------------------------------------------------------------
 inline void variantConstruct(tTJSVariant* self) {
@@ -137,11 +137,6 @@ inline tTJSVariantClosure* variantAsObjectClosureNoAddRef(const tTJSVariant* sel
                        const tTJSVariant*);
   return fn(self);
 }
-inline tTJSVariantString* variantAsStringNoAddRef(const tTJSVariant* self) {
-  VORNEX_HOST_FUNCTION("tTJSVariantString * tTJSVariant::AsStringNoAddRef() const", tTJSVariantString*,
-                       const tTJSVariant*);
-  return fn(self);
-}
 inline tTJSVariantOctet* variantAsOctetNoAddRef(const tTJSVariant* self) {
   VORNEX_HOST_FUNCTION("tTJSVariantOctet * tTJSVariant::AsOctetNoAddRef() const", tTJSVariantOctet*,
                        const tTJSVariant*);
@@ -156,11 +151,6 @@ inline bool variantNormalCompare(const tTJSVariant* self, const tTJSVariant* oth
   VORNEX_HOST_FUNCTION("bool tTJSVariant::NormalCompare(const tTJSVariant &) const", bool, const tTJSVariant*,
                        const tTJSVariant*);
   return fn(self, other);
-}
-inline void variantAdd(const tTJSVariant* self, tTJSVariant* result, const tTJSVariant* rhs) {
-  VORNEX_HOST_FUNCTION("tTJSVariant tTJSVariant::operator +(const tTJSVariant &) const", void, const tTJSVariant*,
-                       tTJSVariant*, const tTJSVariant*);
-  fn(self, result, rhs);
 }
 // Raw storage for `count` variants from the host's variant allocator (not constructed).
 inline void* variantArrayAllocate(std::size_t bytes) {
@@ -218,16 +208,6 @@ inline void stringAppend(tTJSString* self, const tTJSString* tail) {
   VORNEX_HOST_FUNCTION("void tTJSString::operator +=(const tTJSString &)", void, tTJSString*, const tTJSString*);
   fn(self, tail);
 }
-inline void stringConcat(const tTJSString* self, tTJSString* result, const tTJSString* tail) {
-  VORNEX_HOST_FUNCTION("tTJSString tTJSString::operator +(const tTJSString &) const", void, const tTJSString*,
-                       tTJSString*, const tTJSString*);
-  fn(self, result, tail);
-}
-inline void stringConcatText(tTJSString* result, const tjs_char* head, const tTJSString* tail) {
-  VORNEX_HOST_FUNCTION("tTJSString ::operator +(const tjs_char *,const tTJSString &)", void, tTJSString*,
-                       const tjs_char*, const tTJSString*);
-  fn(result, head, tail);
-}
 // Makes room for `length` units plus a terminator; FixLen then reads the length back.
 inline tjs_char* stringAllocBuffer(tTJSString* self, tjs_uint length) {
   VORNEX_HOST_FUNCTION("tjs_char * tTJSString::AllocBuffer(tjs_uint)", tjs_char*, tTJSString*, tjs_uint);
@@ -248,15 +228,6 @@ inline void stringToNarrow(const tTJSString* self, tjs_nchar* dest, tjs_int max)
                        tjs_nchar*, tjs_int);
   fn(self, dest, max);
 }
-inline const tjs_char* variantStringText(const tTJSVariantString* self) {
-  VORNEX_HOST_FUNCTION("tTJSVariantString::operator const tjs_char *() const", const tjs_char*,
-                       const tTJSVariantString*);
-  return fn(self);
-}
-inline tjs_int variantStringLength(const tTJSVariantString* self) {
-  VORNEX_HOST_FUNCTION("tjs_int tTJSVariantString::GetLength() const", tjs_int, const tTJSVariantString*);
-  return fn(self);
-}
 
 // ---- octets ----------------------------------------------------------------------------------
 // A new octet holding one reference for the caller.
@@ -271,11 +242,6 @@ inline tTJSVariantOctet* octetAllocateJoined(const tjs_uint8* first, tjs_uint fi
       "tTJSVariantOctet * ::TJSAllocVariantOctet(const tjs_uint8 *,tjs_uint,const tjs_uint8 *,tjs_uint)",
       tTJSVariantOctet*, const tjs_uint8*, tjs_uint, const tjs_uint8*, tjs_uint);
   return fn(first, firstLength, second, secondLength);
-}
-// Drops the caller's reference to an octet it allocated.
-inline void octetDeallocate(tTJSVariantOctet* octet) {
-  VORNEX_HOST_FUNCTION("void ::TJSDeallocVariantOctet(tTJSVariantOctet *)", void, tTJSVariantOctet*);
-  fn(octet);
 }
 inline const tjs_uint8* octetData(const tTJSVariantOctet* self) {
   VORNEX_HOST_FUNCTION("const tjs_uint8 * tTJSVariantOctet::GetData() const", const tjs_uint8*,
@@ -366,11 +332,6 @@ inline tjs_int compareIgnoringCase(const tjs_char* a, const tjs_char* b) {
                        const tjs_char*);
   return fn(a, b);
 }
-inline tjs_char* copyText(tjs_char* dest, const tjs_char* source) {
-  VORNEX_HOST_FUNCTION("tjs_char * ::TJS_strcpy(tjs_char *,const tjs_char *)", tjs_char*, tjs_char*,
-                       const tjs_char*);
-  return fn(dest, source);
-}
 // Writes the decimal text of `value` into `dest` (room for 12 units); returns dest.
 inline tjs_char* intToText(tjs_int value, tjs_char* dest) {
   VORNEX_HOST_FUNCTION("tjs_char * ::TJS_int_to_str(tjs_int,tjs_char *)", tjs_char*, tjs_int, tjs_char*);
@@ -443,4 +404,4 @@ inline void registerNativeMember(tTJSNativeClass* nativeClass, const tjs_char* n
 
 #undef VORNEX_HOST_FUNCTION
 
-}  // namespace vornex::host
+}  // namespace vornex::imports

@@ -8,16 +8,15 @@ namespace {
 bool verboseEnabled = false;
 }
 
-void addLog(const ttstr& line) { host::addLog(&line); }
+void addLog(const ttstr& line) { imports::addLog(&line); }
 
 void addLogFormatted(const tjs_char* format, const ttstr& p1, const ttstr& p2) {
   ttstr line;
-  host::formatMessage(&line, format, &p1, &p2);
+  imports::formatMessage(&line, format, &p1, &p2);
   addLog(line);
 }
 
 void setVerbose(bool verbose) { verboseEnabled = verbose; }
-bool isVerbose() { return verboseEnabled; }
 
 void verboseLog(const ttstr& text) {
   if (!verboseEnabled) return;

@@ -1,7 +1,7 @@
 // The host log: plain lines, and the "vornex: " lines that only the verbose option lets through.
 #pragma once
 
-#include "plugin/tjs_string.h"
+#include "plugin/string_handle.h"
 
 namespace vornex {
 
@@ -10,7 +10,6 @@ void addLog(const ttstr& line);
 void addLogFormatted(const tjs_char* format, const ttstr& p1, const ttstr& p2);
 
 void setVerbose(bool verbose);
-bool isVerbose();
 // "vornex: " + text, when verbose.
 void verboseLog(const ttstr& text);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "abi/native_class.h"
+#include "plugin/held_reference.h"
 
 namespace vornex {
 
@@ -19,7 +20,6 @@ class NativeClassBuilder {
   NativeClassBuilder(const tjs_char* className, tTJSCreateNativeInstance factory, NativeClassId& classId);
   NativeClassBuilder(const NativeClassBuilder&) = delete;
   NativeClassBuilder& operator=(const NativeClassBuilder&) = delete;
-  ~NativeClassBuilder();
 
   void addConstructor(tTJSNativeClassMethodCallback callback);
   void addMethod(const tjs_char* name, tTJSNativeClassMethodCallback callback, tjs_uint32 flags = 0);
@@ -33,7 +33,7 @@ class NativeClassBuilder {
   void registerMember(const tjs_char* name, iTJSDispatch2* member, tTJSNativeInstanceType kind, tjs_uint32 flags);
 
   const tjs_char* className_;
-  tTJSNativeClassForPlugin* class_;
+  HeldReference<tTJSNativeClassForPlugin> class_;
 };
 
 }  // namespace vornex

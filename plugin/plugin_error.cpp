@@ -7,19 +7,19 @@ namespace vornex {
 
 void raisePluginError(const ttstr& message, const ttstr& functionName) {
   ttstr text;
-  host::formatMessage(&text, u"TVP Plugin: %1: %2", &functionName, &message);
-  host::throwExceptionMessage(text.c_str());
+  imports::formatMessage(&text, u"TVP Plugin: %1: %2", &functionName, &message);
+  imports::throwExceptionMessage(text.c_str());
 }
 
 void raiseFormatted(const tjs_char* format, const ttstr& functionName, const ttstr& p1) {
   ttstr message;
-  host::formatMessage(&message, format, &p1);
+  imports::formatMessage(&message, format, &p1);
   raisePluginError(message, functionName);
 }
 
 void raiseFormatted(const tjs_char* format, const ttstr& functionName, const ttstr& p1, const ttstr& p2) {
   ttstr message;
-  host::formatMessage(&message, format, &p1, &p2);
+  imports::formatMessage(&message, format, &p1, &p2);
   raisePluginError(message, functionName);
 }
 

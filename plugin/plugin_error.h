@@ -1,7 +1,7 @@
 // The one error path of every script function: "TVP Plugin: <function>: <message>" as a host exception.
 #pragma once
 
-#include "plugin/tjs_string.h"
+#include "plugin/string_handle.h"
 
 namespace vornex {
 

@@ -2,7 +2,7 @@
 #include "plugin/registration.h"
 
 #include "plugin/log.h"
-#include "plugin/member_table.h"
+#include "plugin/global_members.h"
 
 namespace vornex {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "abi/dispatch.h"
-#include "plugin/tjs_variant.h"
+#include "plugin/variant_handle.h"
 
 namespace vornex {
 

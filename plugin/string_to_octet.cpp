@@ -12,10 +12,10 @@
 namespace vornex {
 namespace {
 
-OwnedOctet makeOctet(const std::vector<tjs_uint8>& bytes) {
+HeldOctet makeOctet(const std::vector<tjs_uint8>& bytes) {
   static const tjs_uint8 kNoBytes = 0;  // the host gets a valid address even for an empty octet
   const tjs_uint8* data = bytes.empty() ? &kNoBytes : bytes.data();
-  return OwnedOctet(host::octetAllocate(data, static_cast<tjs_uint>(bytes.size())));
+  return HeldOctet::adopt(imports::octetAllocate(data, static_cast<tjs_uint>(bytes.size())));
 }
 
 std::vector<tjs_uint8> narrowBytes(const ttstr& text, const tjs_char* functionName) {
@@ -47,11 +47,7 @@ std::vector<tjs_uint8> utf16Bytes(const ttstr& text, bool bigEndian) {
 
 }  // namespace
 
-OwnedOctet::~OwnedOctet() {
-  if (octet_) host::octetDeallocate(octet_);
-}
-
-OwnedOctet stringToOctet(const ttstr& text, tjs_int mode, const tjs_char* functionName) {
+HeldOctet stringToOctet(const ttstr& text, tjs_int mode, const tjs_char* functionName) {
   switch (static_cast<tjs_uint>(mode)) {
     case kOctetModeLocale: return makeOctet(narrowBytes(text, functionName));
     case kOctetModePlatform: return makeOctet(utf16Bytes(text, std::endian::native == std::endian::big));
@@ -59,6 +55,16 @@ OwnedOctet stringToOctet(const ttstr& text, tjs_int mode, const tjs_char* functi
     case kOctetModeBigEndian: return makeOctet(utf16Bytes(text, true));
     default: raisePluginError(message::kInvalidOctetMode, functionName);
   }
+}
+
+HeldOctet readStringOrOctet(ArgumentReader& args) {
+  if (args.hasType(args.position(), ArgumentType::String)) {
+    const ttstr text(args.requireString());
+    const tjs_int mode = args.optionalInt32(kOctetModeLocale);
+    return stringToOctet(text, mode, args.functionName());
+  }
+  if (args.hasType(args.position(), ArgumentType::Octet)) return HeldOctet::share(args.requireOctet().AsOctetNoAddRef());
+  args.raiseForArgument(message::kStringOrOctetExpected, args.position());
 }
 
 }  // namespace vornex

@@ -1,7 +1,9 @@
 // Strings to octets in the four conversion modes scripts know as tpdmLocale ... tpdmBigEndian.
 #pragma once
 
-#include "plugin/tjs_string.h"
+#include "plugin/argument_reader.h"
+#include "plugin/held_reference.h"
+#include "plugin/string_handle.h"
 
 namespace vornex {
 
@@ -12,24 +14,15 @@ enum OctetMode : tjs_int {
   kOctetModeBigEndian = 3,     // UTF-16, high byte first
 };
 
-// Sole owner of one reference to a host octet; dropped on every way out of scope.
-class OwnedOctet {
- public:
-  explicit OwnedOctet(tTJSVariantOctet* octet) : octet_(octet) {}
-  OwnedOctet(OwnedOctet&& other) noexcept : octet_(other.octet_) { other.octet_ = nullptr; }
-  OwnedOctet(const OwnedOctet&) = delete;
-  OwnedOctet& operator=(const OwnedOctet&) = delete;
-  OwnedOctet& operator=(OwnedOctet&&) = delete;
-  ~OwnedOctet();
-
-  tTJSVariantOctet* get() const { return octet_; }
-
- private:
-  tTJSVariantOctet* octet_;
-};
+using HeldOctet = HeldReference<tTJSVariantOctet>;
 
 // Raises "無効なオクテット変換モードが指定されました。" for a mode outside 0..3 and
 // "ナロー文字列への変換に失敗しました。" when mode 0 finds no narrow form.
-OwnedOctet stringToOctet(const ttstr& text, tjs_int mode, const tjs_char* functionName);
+HeldOctet stringToOctet(const ttstr& text, tjs_int mode, const tjs_char* functionName);
+
+// The next argument as bytes: a string converted by the optional mode argument after it
+// (tpdmLocale when omitted), or an octet as it is (null for one without storage). Anything else
+// raises "string or octet expected" for that argument.
+HeldOctet readStringOrOctet(ArgumentReader& args);
 
 }  // namespace vornex

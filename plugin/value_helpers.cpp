@@ -6,6 +6,7 @@
 
 #include <iterator>
 
+#include "plugin/call_target.h"
 #include "plugin/host_imports.h"
 #include "plugin/plugin_error.h"
 
@@ -60,10 +61,9 @@ const tjs_char* variantKindName(VariantKind kind) {
 }
 
 bool isInstanceOf(const tTJSVariantClosure& object, const tjs_char* className) {
-  if (!object.Object) host::throwNullAccess();
+  if (!object.Object) imports::throwNullAccess();
   tjs_uint32 hint = 0;
-  iTJSDispatch2* self = object.ObjThis ? object.ObjThis : object.Object;
-  return object.Object->testInstanceOf(0, nullptr, &hint, className, self) == TJS_S_TRUE;
+  return object.Object->testInstanceOf(0, nullptr, &hint, className, closureThis(object)) == TJS_S_TRUE;
 }
 
 bool isInstanceOf(const tTJSVariant& value, const tjs_char* className) {
@@ -72,14 +72,14 @@ bool isInstanceOf(const tTJSVariant& value, const tjs_char* className) {
 
 void newArray(tTJSVariant& result) {
   const ttstr expression(u"new Array();");
-  host::executeExpression(&expression, &result);
+  imports::executeExpression(&expression, &result);
 }
 
 tjs_int arrayCount(iTJSDispatch2* array, const tjs_char* functionName) {
   bool failed = false;
   tjs_int count = 0;
   try {
-    count = host::getArrayElementCount(array);
+    count = imports::getArrayElementCount(array);
   } catch (...) {
     failed = true;
   }

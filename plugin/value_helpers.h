@@ -3,7 +3,7 @@
 
 #include "abi/dispatch.h"
 #include "plugin/messages.h"
-#include "plugin/tjs_variant.h"
+#include "plugin/variant_handle.h"
 
 namespace vornex {
 

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "plugin/argument_reader.h"
+#include "plugin/call_target.h"
+#include "plugin/held_reference.h"
 #include "plugin/host_imports.h"
 #include "plugin/messages.h"
 #include "plugin/native_class_builder.h"
@@ -22,13 +24,9 @@ constexpr const tjs_char* kRejectionLimit =
     u"random関数の値が%1回続けて棄却されました。0以上1未満の一様乱数を返す関数を指定してください。";
 constexpr const tjs_char* kGenerate = u"RandomVariate.generate";
 
-iTJSDispatch2* thisOrObject(const tTJSVariantClosure& closure) {
-  return closure.ObjThis ? closure.ObjThis : closure.Object;
-}
-
 // Present and not invalidated, as far as the host can tell.
 bool isUsable(const tTJSVariantClosure& closure) {
-  return closure.Object && closure.Object->isValidObject(0, nullptr, nullptr, thisOrObject(closure)) != 0;
+  return closure.Object && closure.Object->isValidObject(0, nullptr, nullptr, closureThis(closure)) != 0;
 }
 
 // An object closure holding one reference on each of its objects.
@@ -47,28 +45,29 @@ class HeldClosure {
   }
   // Our references are ours to drop whether or not the objects are still valid.
   void release() {
-    const tTJSVariantClosure old = std::exchange(closure_, tTJSVariantClosure{});
-    if (old.Object) old.Object->Release();
-    if (old.ObjThis) old.ObjThis->Release();
+    HeldReference<iTJSDispatch2> object = std::move(object_);
+    HeldReference<iTJSDispatch2> context = std::move(context_);
+    object.reset();
+    context.reset();
   }
-  const tTJSVariantClosure& closure() const { return closure_; }
-  bool isUsable() const { return vornex::isUsable(closure_); }
+  tTJSVariantClosure closure() const { return {object_.get(), context_.get()}; }
+  bool isUsable() const { return vornex::isUsable(closure()); }
 
  private:
   void take(const tTJSVariantClosure& closure) {
-    if (closure.Object) closure.Object->AddRef();
-    if (closure.ObjThis) closure.ObjThis->AddRef();
-    closure_ = closure;
+    object_ = HeldReference<iTJSDispatch2>::share(closure.Object);
+    context_ = HeldReference<iTJSDispatch2>::share(closure.ObjThis);
   }
 
-  tTJSVariantClosure closure_{};
+  HeldReference<iTJSDispatch2> object_;
+  HeldReference<iTJSDispatch2> context_;
 };
 
 // Calls the random function once; its errors pass through, a failing call is reported here.
 double drawUniform(const tTJSVariantClosure& closure, const tjs_char* context) {
-  if (!closure.Object) host::throwNullAccess();
+  if (!closure.Object) imports::throwNullAccess();
   tTJSVariant value;
-  const tjs_error called = closure.Object->invokeMember(0, nullptr, nullptr, &value, 0, nullptr, thisOrObject(closure));
+  const tjs_error called = closure.Object->invokeMember(0, nullptr, nullptr, &value, 0, nullptr, closureThis(closure));
   if (TJS_FAILED(called)) raiseFormatted(message::kFunctionFailed, context, u"random");
   return value.AsReal();
 }
@@ -110,7 +109,7 @@ void bindRandomSource(Instance& self, const tTJSVariant& source) {
   if (closure.Object) {
     try {
       bound = TJS_SUCCEEDED(closure.Object->readMember(TJS_MEMBERMUSTEXIST, u"random", nullptr, &self.randomMember,
-                                                       thisOrObject(closure)));
+                                                       closureThis(closure)));
     } catch (...) {
       bound = false;  // reported below like a missing member
     }
@@ -153,7 +152,7 @@ double callNonuniform(const Instance& self, const ArgumentReader& args) {
   tTJSVariant value;
   const tTJSVariantClosure& closure = function.closure();
   const tjs_error called = closure.Object->invokeMember(0, nullptr, nullptr, &value, args.count() + 1,
-                                                         arguments.data(), thisOrObject(closure));
+                                                         arguments.data(), closureThis(closure));
   if (TJS_FAILED(called)) args.raise(message::kFunctionFailed, u"nonuniform");
   return value.AsReal();
 }

@@ -7,7 +7,7 @@
 #include "plugin/messages.h"
 #include "plugin/native_class_builder.h"
 #include "plugin/plugin_error.h"
-#include "timestamp/timestamp_members.h"
+#include "timestamp/timestamp_class_members.h"
 #include "timestamp/timestamp_text.h"
 
 namespace vornex::timestamp {

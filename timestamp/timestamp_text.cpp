@@ -2,32 +2,24 @@
 #include "timestamp/timestamp_text.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdlib>
 
-#include "plugin/utf16_format.h"
+#include "text/utf16_format.h"
+
+using vornex::formatText;
 
 namespace {
 
-std::u16string format(const char16_t* pattern, ...) {
-    constexpr std::size_t kMaxUnits = 8191;
-    std::va_list args;
-    va_start(args, pattern);
-    std::u16string text = vornex::formatUtf16(pattern, args, kMaxUnits);
-    va_end(args);
-    return text;
-}
-
-std::u16string isoDate(const LocalFields& f) { return format(u"%04d-%02d-%02d", f.year, f.month, f.date); }
+std::u16string isoDate(const LocalFields& f) { return formatText(u"%04d-%02d-%02d", f.year, f.month, f.date); }
 
 std::u16string isoTime(const LocalFields& f, std::int32_t tzSeconds) {
-    return format(u"%02d:%02d:%06.3f", f.hours, f.minutes, f.realSeconds) + zoneSuffix(tzSeconds);
+    return formatText(u"%02d:%02d:%06.3f", f.hours, f.minutes, f.realSeconds) + zoneSuffix(tzSeconds);
 }
 
-std::u16string japaneseDate(const LocalFields& f) { return format(u"%d年%d月%d日", f.year, f.month, f.date); }
+std::u16string japaneseDate(const LocalFields& f) { return formatText(u"%d年%d月%d日", f.year, f.month, f.date); }
 
 std::u16string japaneseTime(const LocalFields& f) {
-    return format(u"%d時%d分%d秒", f.hours, f.minutes, f.seconds);
+    return formatText(u"%d時%d分%d秒", f.hours, f.minutes, f.seconds);
 }
 
 }  // namespace
@@ -50,12 +42,12 @@ std::u16string zoneSuffix(std::int32_t tzSeconds) {
     const std::int64_t magnitude = std::llabs(std::int64_t{tzSeconds});
     const int hours = static_cast<int>(magnitude / 3600);
     const int minutes = static_cast<int>(magnitude % 3600 / 60);
-    return format(u"%c%02d:%02d", tzSeconds < 0 ? u'-' : u'+', hours, minutes);
+    return formatText(u"%c%02d:%02d", tzSeconds < 0 ? u'-' : u'+', hours, minutes);
 }
 
 std::u16string truncatedDecimal(double value) {
     if (std::isnan(value)) return u"NaN";
     if (std::isinf(value)) return value < 0 ? u"-Infinity" : u"Infinity";
     const double whole = std::trunc(value);
-    return format(u"%.0f", whole == 0.0 ? 0.0 : whole);  // no "-0"
+    return formatText(u"%.0f", whole == 0.0 ? 0.0 : whole);  // no "-0"
 }

@@ -320,7 +320,6 @@ struct FunctionInfo {
   std::vector<UpvalueSource> upvalues;
   bool hasCapturedLocals = false;
   bool isMethod = false;    // declared in a class: `super` works
-  bool isTopLevel = false;  // the script body itself
 };
 
 

@@ -35,7 +35,6 @@ class Parser {
 
   std::shared_ptr<FunctionInfo> parseScript() {
     auto script = newFunction(u"", current().position);
-    script->isTopLevel = true;
     FunctionScope scope{script.get(), nullptr, {{}}, true};
     scope_ = &scope;
     while (!check(TokenKind::End)) script->body.push_back(statement());

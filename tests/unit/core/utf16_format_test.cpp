@@ -1,5 +1,5 @@
 // formatUtf16: C printf results in UTF-16, limits and malformed conversions.
-#include "plugin/utf16_format.h"
+#include "text/utf16_format.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@ namespace host {
 namespace {
 
 std::vector<std::string> importedSignatures() {
-  std::filesystem::path header = std::filesystem::path(__FILE__).parent_path() / "../../../plugin/host_imports.h";
+  std::filesystem::path header = std::filesystem::path(VORNEX_SOURCE_DIR) / "plugin/host_imports.h";
   std::ifstream file(header);
   EXPECT_TRUE(file) << header;
   std::stringstream content;
@@ -38,7 +38,7 @@ TEST_F(ExporterTest, AnswersEverySignatureThePluginImports) {
   std::vector<std::string> signatures = importedSignatures();
   signatures.push_back("void ::TVPThrowPluginUnboundFunctionError(const char *)");
   signatures.push_back("tTJSVariantClosure & tTJSVariant::AsObjectClosure()");
-  EXPECT_GT(signatures.size(), 80u);
+  EXPECT_GT(signatures.size(), 60u);
   for (const std::string& signature : signatures) {
     const char* name = signature.c_str();
     void* function = nullptr;

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "abi/dispatch.h"
-#include "plugin/tjs_string.h"
+#include "plugin/string_handle.h"
 
 class tTJSVariant {
  public:
@@ -32,7 +32,6 @@ class tTJSVariant {
   tTJSVariant& operator=(iTJSDispatch2* object);  // null context
 
   tTJSVariantType Type() const;
-  bool IsVoid() const { return Type() == tvtVoid; }
   void Clear();
   void CopyRef(const tTJSVariant& other);
 
@@ -42,12 +41,10 @@ class tTJSVariant {
   explicit operator tTVReal() const;
   explicit operator bool() const;
   tTVReal AsReal() const;
-  tTJSString AsString() const;
 
   // Raise a host error when the variant holds another type; no reference is added.
   iTJSDispatch2* AsObjectNoAddRef() const;
   tTJSVariantClosure& AsObjectClosureNoAddRef() const;
-  tTJSVariantString* AsStringNoAddRef() const;
   tTJSVariantOctet* AsOctetNoAddRef() const;
 
   bool DiscernCompare(const tTJSVariant& other) const;  // type and value

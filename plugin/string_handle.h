@@ -19,7 +19,6 @@ class tTJSString {
 
   const tjs_char* c_str() const;  // never null
   tjs_int GetLen() const;
-  bool IsEmpty() const { return GetLen() == 0; }
   std::u16string_view view() const { return {c_str(), static_cast<std::size_t>(GetLen())}; }
 
   tTJSString& operator+=(const tTJSString& tail);

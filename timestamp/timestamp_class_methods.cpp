@@ -1,10 +1,11 @@
 // The Timestamp methods: zones, add and assign, Date import, comparison and text.
 #include <string_view>
 
+#include "plugin/call_target.h"
 #include "plugin/host_imports.h"
 #include "plugin/messages.h"
 #include "plugin/value_helpers.h"
-#include "timestamp/timestamp_members.h"
+#include "timestamp/timestamp_class_members.h"
 #include "timestamp/timestamp_text.h"
 
 namespace vornex::timestamp {
@@ -28,8 +29,7 @@ tjs_int callDateGetter(const tTJSVariantClosure& date, const tjs_char* getter, c
                        const ArgumentReader& args) {
     tTJSVariant value;
     tjs_uint32 hint = 0;
-    iTJSDispatch2* context = date.ObjThis ? date.ObjThis : date.Object;
-    if (TJS_FAILED(date.Object->invokeMember(0, getter, &hint, &value, 0, nullptr, context))) {
+    if (TJS_FAILED(date.Object->invokeMember(0, getter, &hint, &value, 0, nullptr, closureThis(date)))) {
         args.raise(message::kFunctionFailed, qualifiedName);
     }
     return static_cast<tjs_int>(value);
@@ -59,7 +59,7 @@ tjs_error writeText(tTJSVariant* result, tjs_int numparams, tTJSVariant** param,
         bool japanese = false;
         if (takesLocale) {
             const ttstr locale = args.optionalText(self.zone().tz);
-            japanese = host::compareIgnoringCase(locale.c_str(), u"jst") == 0;
+            japanese = imports::compareIgnoringCase(locale.c_str(), u"jst") == 0;
         }
         const std::u16string text = timestampText(form, japanese, self.fields(), self.zone().tzSeconds);
         if (result) *result = ttstr(std::u16string_view(text));

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "plugin/messages.h"
-#include "timestamp/timestamp_members.h"
+#include "timestamp/timestamp_class_members.h"
 
 namespace vornex::timestamp {
 namespace {

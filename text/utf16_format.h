@@ -13,4 +13,10 @@ namespace vornex {
 // copied out literally.
 std::u16string formatUtf16(const char16_t* format, std::va_list args, std::size_t maxUnits);
 
+// The longest text the host's own formatter produces; longer output is cut there.
+inline constexpr std::size_t kMaxFormattedUnits = 8191;
+
+// formatUtf16 with the arguments in place, cut at kMaxFormattedUnits.
+std::u16string formatText(const char16_t* format, ...);
+
 }  // namespace vornex

@@ -1,5 +1,5 @@
 // The registration table: one row per script global, in registration order.
-#include "plugin/member_table.h"
+#include "plugin/global_members.h"
 
 #include "collections/array_functions.h"
 #include "collections/dictionary_functions.h"

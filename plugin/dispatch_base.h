@@ -2,7 +2,7 @@
 #pragma once
 
 #include "abi/dispatch.h"
-#include "plugin/tjs_variant.h"
+#include "plugin/variant_handle.h"
 
 // Every reference held on any of the plug-in's objects; V2Unlink refuses while scripts hold some.
 tjs_int pluginReferenceCount();
@@ -62,12 +62,9 @@ class tTJSDispatch : public iTJSDispatch2 {
   tjs_error reserved2() override;
   tjs_error reserved3() override;
 
-  // Runs once, before the last reference goes (it may take a new reference to stay alive).
-  virtual void prepareDestroy();
   virtual ~tTJSDispatch();
 
  private:
-  bool destroyPrepared_ = false;
   tjs_uint32 referenceCount_ = 1;
 };
 

@@ -1,5 +1,5 @@
 // tTJSDispatch: reference counting, by-number forwarding, read-modify-write, "not implemented".
-#include "plugin/dispatch.h"
+#include "plugin/dispatch_base.h"
 
 #include "plugin/host_imports.h"
 
@@ -9,7 +9,7 @@ tjs_int thePluginReferenceCount = 0;
 // Room for the decimal text of any tjs_int (sign, ten digits, terminator) with a margin.
 struct NumberText {
   tjs_char text[16];
-  explicit NumberText(tjs_int number) { vornex::host::intToText(number, text); }
+  explicit NumberText(tjs_int number) { vornex::imports::intToText(number, text); }
 };
 
 tjs_error unnamedOrMissing(const tjs_char* membername) {
@@ -21,14 +21,7 @@ tjs_int pluginReferenceCount() { return thePluginReferenceCount; }
 
 tTJSDispatch::tTJSDispatch() { ++thePluginReferenceCount; }
 
-tTJSDispatch::~tTJSDispatch() {
-  if (!destroyPrepared_) {
-    destroyPrepared_ = true;
-    prepareDestroy();
-  }
-}
-
-void tTJSDispatch::prepareDestroy() {}
+tTJSDispatch::~tTJSDispatch() = default;
 
 tjs_uint tTJSDispatch::AddRef() {
   ++thePluginReferenceCount;
@@ -38,14 +31,8 @@ tjs_uint tTJSDispatch::AddRef() {
 tjs_uint tTJSDispatch::Release() {
   --thePluginReferenceCount;
   if (referenceCount_ == 1) {
-    if (!destroyPrepared_) {
-      destroyPrepared_ = true;
-      prepareDestroy();
-    }
-    if (referenceCount_ == 1) {
-      delete this;
-      return 0;
-    }
+    delete this;
+    return 0;
   }
   return --referenceCount_;
 }
@@ -135,7 +122,7 @@ tjs_error tTJSDispatch::applyOperation(tjs_uint32 flag, const tjs_char* memberna
   tTJSVariant value;
   tjs_error hr = readMember(0, membername, hint, &value, objthis);
   if (TJS_FAILED(hr)) return hr;
-  vornex::host::doVariantOperation(static_cast<tjs_int>(op), &value, param);
+  vornex::imports::doVariantOperation(static_cast<tjs_int>(op), &value, param);
   hr = writeMember(0, membername, hint, &value, objthis);
   if (TJS_FAILED(hr)) return hr;
   if (result) result->CopyRef(value);

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "plugin/argument_reader.h"
-#include "plugin/dispatch.h"
+#include "plugin/dispatch_base.h"
 
 // The call opens the argument reader (trace line, member-name and count checks) and hands it to
 // the class's `call`, which reads the arguments and does the work.

@@ -1,4 +1,4 @@
-// Small helpers the collection functions share: held object references, `this`, script callbacks.
+// Calling a script function from a plug-in function: its argument vector and its `this`.
 #pragma once
 
 #include <initializer_list>
@@ -6,32 +6,11 @@
 
 #include "abi/dispatch.h"
 #include "plugin/argument_reader.h"
+#include "plugin/call_target.h"
 #include "plugin/host_imports.h"
-#include "plugin/tjs_variant.h"
+#include "plugin/variant_handle.h"
 
-namespace vornex::collections {
-
-// Sole owner of one reference to a host object (from TJSCreateArrayObject, TVPGetScriptDispatch).
-class HeldObject {
- public:
-  explicit HeldObject(iTJSDispatch2* object) : object_(object) {}
-  HeldObject(const HeldObject&) = delete;
-  HeldObject& operator=(const HeldObject&) = delete;
-  ~HeldObject() {
-    if (object_) object_->Release();
-  }
-  iTJSDispatch2* get() const { return object_; }
-
- private:
-  iTJSDispatch2* object_;
-};
-
-// The object a method was called on. A call without one (a detached function) gets the host's
-// null-access error instead of a null dereference.
-inline iTJSDispatch2* requireThis(iTJSDispatch2* objthis) {
-  if (!objthis) host::throwNullAccess();
-  return objthis;
-}
+namespace vornex {
 
 // The argument vector of a callback: leading per-call variants, optionally followed by the
 // caller's extras from the reader's position on. Built once per call; the leading variants are
@@ -64,13 +43,13 @@ class ScriptCallback {
 
   // The host's status; an exception thrown inside the function passes through untouched.
   tjs_error call(tjs_uint32 flag, tTJSVariant& result, CallbackArguments& arguments) const {
-    if (!closure_.Object) host::throwNullAccess();
-    iTJSDispatch2* self = closure_.ObjThis ? closure_.ObjThis : closure_.Object;
-    return closure_.Object->invokeMember(flag, nullptr, nullptr, &result, arguments.size(), arguments.data(), self);
+    if (!closure_.Object) imports::throwNullAccess();
+    return closure_.Object->invokeMember(flag, nullptr, nullptr, &result, arguments.size(), arguments.data(),
+                                         closureThis(closure_));
   }
 
  private:
   tTJSVariantClosure closure_{nullptr, nullptr};
 };
 
-}  // namespace vornex::collections
+}  // namespace vornex

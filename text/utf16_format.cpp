@@ -3,9 +3,10 @@
 // A wide printf would produce wchar_t text, which is UTF-32 where wchar_t has 32 bits; here the
 // format's literal text stays UTF-16 and only the conversions (ASCII output) pass through the
 // narrow printf, which follows the C rules for flags, width and precision exactly.
-#include "plugin/utf16_format.h"
+#include "text/utf16_format.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -304,6 +305,20 @@ class Formatter {
 std::u16string formatUtf16(const char16_t* format, std::va_list args, std::size_t maxUnits) {
   if (!format) return {};
   return Formatter(args, maxUnits).run(format);
+}
+
+std::u16string formatText(const char16_t* format, ...) {
+  std::va_list args;
+  va_start(args, format);
+  std::u16string text;
+  try {
+    text = formatUtf16(format, args, kMaxFormattedUnits);
+  } catch (...) {
+    va_end(args);
+    throw;
+  }
+  va_end(args);
+  return text;
 }
 
 }  // namespace vornex

@@ -1,10 +1,11 @@
 // getLunisolarCalendar: the Japanese lunisolar date of a Timestamp as a new Dictionary.
+#include "plugin/held_reference.h"
 #include "plugin/host_imports.h"
 #include "plugin/messages.h"
 #include "plugin/plugin_error.h"
 #include "timestamp/lunisolar.h"
 #include "timestamp/sun_moon.h"
-#include "timestamp/timestamp_members.h"
+#include "timestamp/timestamp_class_members.h"
 
 namespace vornex::timestamp {
 namespace {
@@ -61,25 +62,14 @@ void storeLunisolarDictionary(double jdUT, double zoneTerm, iTJSDispatch2* dicti
     out.real(u"jdLunation", r.jdLunation);
 }
 
-// Drops the creation reference of the new Dictionary on every way out.
-struct CreatedObject {
-    explicit CreatedObject(iTJSDispatch2* created) : object(created) {}
-    CreatedObject(const CreatedObject&) = delete;
-    CreatedObject& operator=(const CreatedObject&) = delete;
-    ~CreatedObject() {
-        if (object) object->Release();
-    }
-    iTJSDispatch2* object;
-};
-
 }  // namespace
 
 tjs_error getLunisolarCalendar(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) {
     return runMethod(objthis, kMemberName, 0, numparams, param, [&](Native& self, ArgumentReader&) {
         if (!result) return;
-        CreatedObject dictionary{host::createDictionaryObject(nullptr)};
-        storeLunisolarDictionary(self.jd(), kJapanZoneTerm, dictionary.object);
-        *result = tTJSVariant(dictionary.object, dictionary.object);
+        const auto dictionary = HeldReference<iTJSDispatch2>::adopt(imports::createDictionaryObject(nullptr));
+        storeLunisolarDictionary(self.jd(), kJapanZoneTerm, dictionary.get());
+        *result = tTJSVariant(dictionary.get(), dictionary.get());
     });
 }
 
