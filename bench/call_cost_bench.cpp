@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "bench/script_host.h"
-#include "bench/thread_cpu_time.h"
+#include "script_host.h"
+#include "thread_cpu_time.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "bench/script_host.h"
+#include "script_host.h"
 #include "host/runtime/builtin_classes.h"
 #include "host/runtime/function_object.h"
 

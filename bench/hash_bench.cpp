@@ -7,7 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
-#include "bench/thread_cpu_time.h"
+#include "thread_cpu_time.h"
 
 #include <cstdint>
 #include <random>
