@@ -3,8 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 
+#include "timestamp/almanac_calendar.h"
 #include "timestamp/julian_date.h"
 #include "timestamp/sun_moon.h"
 
@@ -32,6 +34,39 @@ void oneRequest(benchmark::State& state, SeriesEvaluation evaluation) {
 }
 BENCHMARK_CAPTURE(oneRequest, fast, SeriesEvaluation::fast);
 BENCHMARK_CAPTURE(oneRequest, reference, SeriesEvaluation::reference);
+
+// The almanac calendar per request, and its cost over the classic one walking the same days
+// (counter "ratio", to stay within 10). Days follow one another as a script stepping through dates
+// asks for them, so a year's events are searched once and reused by the year's other requests.
+// One iteration is a batch of each; the manual time is the almanac batch's.
+void almanacRequests(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 64;
+    std::int64_t day = kFirstDay;
+    double almanacSeconds = 0, classicSeconds = 0;
+    for (auto _ : state) {
+        const std::int64_t batchStart = day;
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) {
+            benchmark::DoNotOptimize(computeAlmanacLunisolar(japanMidnight(day), kJapanZoneTerm));
+            day = day == kLastDay ? kFirstDay : day + 1;
+        }
+        const Clock::time_point middle = Clock::now();
+        day = batchStart;
+        for (int i = 0; i < kBatch; ++i) {
+            benchmark::DoNotOptimize(computeLunisolar(japanMidnight(day), kJapanZoneTerm));
+            day = day == kLastDay ? kFirstDay : day + 1;
+        }
+        const Clock::time_point end = Clock::now();
+        const double almanac = std::chrono::duration<double>(middle - start).count();
+        almanacSeconds += almanac;
+        classicSeconds += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(almanac);
+    }
+    state.SetItemsProcessed(state.iterations() * kBatch);
+    state.counters["ratio"] = almanacSeconds / classicSeconds;
+}
+BENCHMARK(almanacRequests)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void everyDay1900To2100(benchmark::State& state, SeriesEvaluation evaluation) {
     for (auto _ : state) {

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,18 +30,31 @@ constexpr int kExitUsage = 2;
 constexpr int kExitLeaks = 3;
 
 constexpr const char* kUsage =
-    "usage: vornex-host [OPTIONS] SCRIPT\n"
-    "  --plugin PATH            plug-in library to link (default: libvornex.so beside vornex-host)\n"
+    "usage: vornex-host [OPTIONS] SCRIPT    run the script file SCRIPT (- reads standard input)\n"
+    "       vornex-host [OPTIONS] -e TEXT   run TEXT as a script\n"
+    "  --plugin PATH            plug-in library to link (default: libvornex.so beside vornex-host,\n"
+    "                           else the installed one)\n"
     "  --no-plugin              link no plug-in\n"
-    "  --log FILE               write log lines to FILE, UTF-8 (default: standard error)\n"
+    "  --log FILE               write log lines (Debug.message, plug-in traces) to FILE, UTF-8;\n"
+    "                           - is standard error (default: no log)\n"
     "  --narrow-codepage NAME   the host's narrow code page (default: CP932)\n"
     "  --random-bits HEX        32 hex digits returned by every TVPGetRandomBits128 call\n"
     "  --check-leaks            after unlink and teardown, fail if objects, strings or octets live on\n"
     "  --describe-options       print the plug-in's option description and exit\n"
-    "  -name=value              an engine option, as TVPGetCommandLine answers it\n";
+    "  -name=value              an engine option, as System.getArgument and plug-ins read it\n"
+    "  --help                   print this text and exit\n"
+    "  --version                print the version and exit\n"
+    "exit status: 0 success, 1 script error, 2 usage error, 3 leaks (with --check-leaks)\n";
+
+// What names the script in error messages when it is no file.
+constexpr const char* kCommandLineScriptName = "-e";
+constexpr const char* kStdinScriptName = "<stdin>";
 
 struct Options {
   std::string script;
+  std::optional<std::string> scriptText;  // -e TEXT
+  bool help = false;
+  bool version = false;
   std::optional<std::string> pluginPath;
   bool noPlugin = false;
   std::optional<std::string> logFile;
@@ -53,6 +68,11 @@ struct Options {
 struct UsageError {
   std::string message;
 };
+
+int usageFailure(const std::string& message) {
+  std::fprintf(stderr, "vornex-host: %s\nrun \"vornex-host --help\" for the options\n", message.c_str());
+  return kExitUsage;
+}
 
 std::optional<std::array<std::uint8_t, 16>> parseRandomBits(const std::string& hex) {
   if (hex.size() != 32) return std::nullopt;
@@ -79,9 +99,24 @@ Options parseArguments(int argc, char** argv) {
     if (i + 1 >= argc) throw UsageError{name + " needs a value"};
     return argv[++i];
   };
+  // The script is a file name, "-" for standard input, or "-e" with its text.
+  auto setScript = [&options](const std::string& script) {
+    if (!options.script.empty())
+      throw UsageError{"only one script may be given (found \"" + options.script + "\" and \"" + script + "\")"};
+    options.script = script;
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
-    if (argument == "--plugin") {
+    if (argument == "--help") {
+      options.help = true;
+      return options;
+    } else if (argument == "--version") {
+      options.version = true;
+      return options;
+    } else if (argument == "-e") {
+      options.scriptText = valueOf(i, argument);
+      setScript(argument);
+    } else if (argument == "--plugin") {
       options.pluginPath = valueOf(i, argument);
       // A bare file name means the file here, not a search of the library path.
       if (options.pluginPath->find('/') == std::string::npos) options.pluginPath = "./" + *options.pluginPath;
@@ -103,10 +138,8 @@ Options parseArguments(int argc, char** argv) {
       throw UsageError{"unknown option " + argument};
     } else if (argument.size() > 1 && argument[0] == '-') {
       options.engineOptions.push_back(argument);
-    } else if (options.script.empty()) {
-      options.script = argument;
     } else {
-      throw UsageError{"only one script may be given (found \"" + options.script + "\" and \"" + argument + "\")"};
+      setScript(argument);
     }
   }
   if (options.noPlugin && options.pluginPath) throw UsageError{"--plugin and --no-plugin exclude each other"};
@@ -119,7 +152,12 @@ std::string defaultPluginPath() {
   std::error_code error;
   const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
   if (error) return "./libvornex.so";
-  return (executable.parent_path() / "libvornex.so").string();
+  // Beside the runner in a build tree; where `cmake --install` puts it otherwise.
+  const std::filesystem::path beside = executable.parent_path() / "libvornex.so";
+  const std::filesystem::path installed =
+      (executable.parent_path() / VORNEX_INSTALLED_PLUGIN_DIR / "libvornex.so").lexically_normal();
+  return (std::filesystem::exists(beside, error) || !std::filesystem::exists(installed, error) ? beside : installed)
+      .string();
 }
 
 // The main script's directory with a trailing "/", as TVPGetAppPath answers it.
@@ -147,12 +185,14 @@ std::optional<int> configureEngine(const Options& options, std::FILE*& logFile) 
     try {
       host::setNarrowCodePage(*options.narrowCodePage);
     } catch (const host::ScriptError& error) {
-      std::fprintf(stderr, "vornex-host: %s\n%s", error.what(), kUsage);
-      return kExitUsage;
+      return usageFailure(error.what());
     }
   }
-  if (options.logFile) {
-    logFile = std::fopen(options.logFile->c_str(), "w");
+  if (!options.logFile) {
+    // No log unless asked for, as the engine's log console stays hidden until opened.
+    engine.setLogOutput(nullptr);
+  } else {
+    logFile = *options.logFile == "-" ? stderr : std::fopen(options.logFile->c_str(), "w");
     if (!logFile) {
       std::fprintf(stderr, "vornex-host: cannot write the log file \"%s\": %s\n", options.logFile->c_str(),
                    std::strerror(errno));
@@ -181,7 +221,14 @@ int runScript(const Options& options) {
     host::Engine::instance().setAppPath(tTJSString::fromUtf8(appPathOf(options.script)));
     try {
       if (!options.noPlugin) host::PluginManager::instance().link(options.pluginPath.value_or(defaultPluginPath()));
-      interpreter.runFile(options.script);
+      if (options.scriptText) {
+        interpreter.runText(*options.scriptText, kCommandLineScriptName);
+      } else if (options.script == "-") {
+        const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+        interpreter.runText(text, kStdinScriptName);
+      } else {
+        interpreter.runFile(options.script);
+      }
       host::Engine::instance().flushLog();
     } catch (const std::exception& error) {
       // Host errors, and anything else the runtime or a plug-in let escape (bad_alloc, ...).
@@ -253,8 +300,15 @@ int main(int argc, char** argv) {
   try {
     options = parseArguments(argc, argv);
   } catch (const UsageError& error) {
-    std::fprintf(stderr, "vornex-host: %s\n%s", error.message.c_str(), kUsage);
-    return kExitUsage;
+    return usageFailure(error.message);
+  }
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("vornex-host %s\n", VORNEX_VERSION);
+    return 0;
   }
   std::FILE* logFile = nullptr;
   int status = 0;
@@ -269,7 +323,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   if (logFile) {
     host::Engine::instance().setLogOutput(nullptr);
-    std::fclose(logFile);
+    if (logFile != stderr) std::fclose(logFile);
   }
   return status;
 }

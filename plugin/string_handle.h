@@ -35,7 +35,8 @@ class tTJSString {
   void ToNarrowStr(tjs_nchar* dest, tjs_int max) const;
 
  private:
-  alignas(vornex_abi::kStringAlign) unsigned char storage_[vornex_abi::kStringSize];
+  // Read and written only by the host, through this object's address.
+  [[maybe_unused]] alignas(vornex_abi::kStringAlign) unsigned char storage_[vornex_abi::kStringSize];
 };
 
 static_assert(sizeof(tTJSString) == vornex_abi::kStringSize);

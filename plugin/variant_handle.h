@@ -55,7 +55,8 @@ class tTJSVariant {
   static void operator delete[](void* storage);
 
  private:
-  alignas(vornex_abi::kVariantAlign) unsigned char storage_[vornex_abi::kVariantSize];
+  // Read and written only by the host, through this object's address.
+  [[maybe_unused]] alignas(vornex_abi::kVariantAlign) unsigned char storage_[vornex_abi::kVariantSize];
 };
 
 static_assert(sizeof(tTJSVariant) == vornex_abi::kVariantSize);

@@ -98,6 +98,7 @@ iTJSDispatch2* createTimestampClass() {
     c.addMethod(u"toLocaleDateString", &toLocaleDateString);
     c.addMethod(u"toLocaleTimeString", &toLocaleTimeString);
     c.addMethod(u"getLunisolarCalendar", &getLunisolarCalendar);
+    c.addProperty(u"lunisolarMode", &get_lunisolarMode, &set_lunisolarMode, kStatic);
     return c.finish();
 }
 

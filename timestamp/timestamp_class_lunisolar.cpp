@@ -3,6 +3,7 @@
 #include "plugin/host_imports.h"
 #include "plugin/messages.h"
 #include "plugin/plugin_error.h"
+#include "timestamp/almanac_calendar.h"
 #include "timestamp/lunisolar.h"
 #include "timestamp/sun_moon.h"
 #include "timestamp/timestamp_class_members.h"
@@ -37,9 +38,7 @@ private:
     tTJSVariant value_;
 };
 
-// The calendar is Japan's whatever the Timestamp's own zone.
-void storeLunisolarDictionary(double jdUT, double zoneTerm, iTJSDispatch2* dictionary) {
-    const LunisolarRecord r = computeLunisolar(jdUT - zoneTerm, zoneTerm);
+void storeLunisolarDictionary(const LunisolarRecord& r, iTJSDispatch2* dictionary) {
     DictionaryWriter out(dictionary);
     out.integer(u"year", r.year);
     out.integer(u"month", r.month);
@@ -62,13 +61,24 @@ void storeLunisolarDictionary(double jdUT, double zoneTerm, iTJSDispatch2* dicti
     out.real(u"jdLunation", r.jdLunation);
 }
 
+// The calendar is Japan's whatever the Timestamp's own zone. The almanac calendar refuses dates
+// beyond the years its ephemeris and time scale are good for, as a date out of range.
+LunisolarRecord lunisolarRecordOf(Native& self) {
+    const double jdJST = self.jd() - kJapanZoneTerm;
+    if (TimestampInstance::lunisolarMode == 0) return computeLunisolar(jdJST, kJapanZoneTerm);
+    const std::optional<LunisolarRecord> almanac = computeAlmanacLunisolar(jdJST, kJapanZoneTerm);
+    if (!almanac) check(self, RejectedDate{self.jd()});
+    return *almanac;
+}
+
 }  // namespace
 
 tjs_error getLunisolarCalendar(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) {
     return runMethod(objthis, kMemberName, 0, numparams, param, [&](Native& self, ArgumentReader&) {
         if (!result) return;
+        const LunisolarRecord record = lunisolarRecordOf(self);
         const auto dictionary = HeldReference<iTJSDispatch2>::adopt(imports::createDictionaryObject(nullptr));
-        storeLunisolarDictionary(self.jd(), kJapanZoneTerm, dictionary.get());
+        storeLunisolarDictionary(record, dictionary.get());
         *result = tTJSVariant(dictionary.get(), dictionary.get());
     });
 }

@@ -146,4 +146,16 @@ tjs_error set_realTimeCorrection(const tTJSVariant* value, iTJSDispatch2*) {
                                [](ArgumentReader& args) { TimestampInstance::realTimeCorrection = args.requireReal(); });
 }
 
+// Only the two calendars there are; anything else is refused and the mode stays.
+tjs_error get_lunisolarMode(tTJSVariant* result, iTJSDispatch2*) {
+    return readStatic(result, [] { return asInteger(TimestampInstance::lunisolarMode); });
+}
+tjs_error set_lunisolarMode(const tTJSVariant* value, iTJSDispatch2*) {
+    return writeStaticProperty(value, u"Timestamp.lunisolarMode", [](ArgumentReader& args) {
+        const double mode = args.requireReal();
+        if (mode != 0 && mode != 1) args.raise(message::kRealSatisfying, u"1", u"0か1");
+        TimestampInstance::lunisolarMode = static_cast<std::int32_t>(mode);
+    });
+}
+
 }  // namespace vornex::timestamp

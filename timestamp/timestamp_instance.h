@@ -23,6 +23,8 @@ public:
     // (days) added to the time of day before it is shown.
     static inline double realSecCmpPrecision = 5e-07;
     static inline double realTimeCorrection = 0.0;
+    // Which lunisolar calendar getLunisolarCalendar gives: 0 the classic one, 1 the almanac one.
+    static inline std::int32_t lunisolarMode = 0;
 
     // The current instant in the default zone.
     TimestampInstance();

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only when one is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ ccache libgtest-dev libgmock-dev libbenchmark-dev
-          libssl-dev openssl libpcre2-dev libc-bin coreutils python3)
+packages=(cmake ninja-build g++ clang ccache libgtest-dev libgmock-dev libbenchmark-dev
+          libssl-dev openssl libpcre2-dev liberfa-dev libc-bin coreutils python3)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -5,5 +5,4 @@ cd "$(dirname "$0")/.."
 tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C build -j"$(nproc)" vornex vornex-host
-# The plug-in traces every call to the host log; it goes to build/tour.log to keep the tour readable.
-exec build/vornex-host --check-leaks --log build/tour.log "$@" examples/tour.tjs
+exec build/vornex-host --check-leaks "$@" examples/tour.tjs

@@ -311,6 +311,18 @@ class Scanner {
 
 std::vector<Token> tokenize(std::string_view source) { return Scanner(source).run(); }
 
+namespace {
+
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) about `"'" + std::string(...)`.
+std::string quoted(std::string_view spelling) {
+  std::string text = "'";
+  text += spelling;
+  text += '\'';
+  return text;
+}
+
+}  // namespace
+
 std::string describe(TokenKind kind) {
   switch (kind) {
     case TokenKind::End: return "end of script";
@@ -322,10 +334,10 @@ std::string describe(TokenKind kind) {
     default: break;
   }
   for (const auto& [spelling, keyword] : keywords()) {
-    if (keyword == kind) return "'" + std::string(spelling) + "'";
+    if (keyword == kind) return quoted(spelling);
   }
   for (const Punctuation& p : kPunctuation) {
-    if (p.kind == kind) return "'" + std::string(p.spelling) + "'";
+    if (p.kind == kind) return quoted(p.spelling);
   }
   return "token";
 }

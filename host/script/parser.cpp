@@ -70,6 +70,14 @@ class Parser {
     return "'" + token.text + "'";
   }
   [[noreturn]] void fail(SourcePosition where, const std::string& message) const { throw CompileError(where, message); }
+  // "EXPECTATION, found WHAT". Built by appending: GCC 12 warns falsely (-Wrestrict) about a
+  // string literal + a temporary std::string.
+  [[noreturn]] void failFound(SourcePosition where, const char* expectation) const {
+    std::string message = expectation;
+    message += ", found ";
+    message += found();
+    fail(where, message);
+  }
 
   // A statement ends with ';', or with the end of the text (so "a + b" evaluates as is).
   void endStatement(const char* after) {
@@ -88,7 +96,7 @@ class Parser {
       advance();
       return toName(token.text);
     }
-    fail(token.position, "member name expected after '.', found " + found());
+    failFound(token.position, "member name expected after '.'");
   }
   static bool isWordStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
@@ -361,7 +369,7 @@ class Parser {
           break;
         }
         case TokenKind::Property: result->properties.push_back(propertyDefinition()); break;
-        default: fail(where, "'var', 'function' or 'property' expected in a class body, found " + found());
+        default: failFound(where, "'var', 'function' or 'property' expected in a class body");
       }
     }
     return result;
@@ -377,7 +385,7 @@ class Parser {
       const bool isGetter = accessor.kind == TokenKind::Identifier && accessor.text == "getter";
       const bool isSetter = accessor.kind == TokenKind::Identifier && accessor.text == "setter";
       if (check(TokenKind::End)) fail(open, "'}' missing for this property body");
-      if (!isGetter && !isSetter) fail(accessor.position, "'getter' or 'setter' expected, found " + found());
+      if (!isGetter && !isSetter) failFound(accessor.position, "'getter' or 'setter' expected");
       const SourcePosition where = advance().position;
       auto function = functionRest(property.name, where, true);
       if (isGetter && !function->parameters.empty()) fail(where, "a getter takes no parameters");
@@ -461,7 +469,7 @@ class Parser {
         sawDefault = true;
         advance();
       } else {
-        fail(check(TokenKind::End) ? open : current().position, "'case' or 'default' expected, found " + found());
+        failFound(check(TokenKind::End) ? open : current().position, "'case' or 'default' expected");
       }
       expect(TokenKind::Colon, "after the case label");
       while (!check(TokenKind::Case) && !check(TokenKind::Default) && !check(TokenKind::RightBrace)) {
@@ -806,7 +814,7 @@ class Parser {
         if (match(TokenKind::LeftParen)) result->arguments = arguments();
         return result;
       }
-      default: fail(where, "expression expected, found " + found());
+      default: failFound(where, "expression expected");
     }
   }
 

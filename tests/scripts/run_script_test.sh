@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Runs one script test and compares what it produced with what the test expects.
 #
-#   run_script_test.sh HOST SCRIPT OUTDIR
+#   run_script_test.sh HOST SCRIPT OUTDIR [EXPECTDIR]
 #
-# For SCRIPT = DIR/NAME.tjs, the runner is started in DIR as
+# For SCRIPT = DIR/NAME.tjs, the runner is started in DIR, with NAME.tjs on standard input, as
 #   HOST --check-leaks [--log OUTDIR/NAME.log.actual] [words of NAME.args] NAME.tjs
+# (without the final NAME.tjs when NAME.args holds the word -e or - (not as --log -): the script is then given
+# there or read from standard input)
 # and the test passes when
 #   - standard output equals NAME.out (a missing NAME.out means "prints nothing");
 #   - the log equals NAME.log, when that file exists (one line per log line);
@@ -13,14 +15,15 @@
 # In NAME.args, @HOST_DIR@ stands for the runner's directory (where libvornex.so is built).
 # In the log, the script's directory (the application path) is written as @SCRIPT_DIR@/, so
 # expected logs do not depend on where the checkout lives.
-# What the run produced is kept in OUTDIR as NAME.*.actual for inspection.
+# The NAME.* files other than the script are looked for in EXPECTDIR when given (an absolute
+# path), else beside the script. What the run produced is kept in OUTDIR as NAME.*.actual.
 set -uf -o pipefail
 host=$1
 script=$2
 outdir=$3
 dir=$(dirname "$script")
 name=$(basename "$script" .tjs)
-base=$dir/$name
+base=${4:-$dir}/$name
 mkdir -p "$outdir"
 actual=$outdir/$name
 
@@ -30,6 +33,12 @@ if [ -f "$base.args" ]; then
   host_dir=$(cd "$(dirname "$host")" && pwd)
   args=("${args[@]//@HOST_DIR@/$host_dir}")
 fi
+script_arg=("$name.tjs")
+previous=
+for word in "${args[@]}"; do
+  if [ "$word" = -e ] || { [ "$word" = - ] && [ "$previous" != --log ]; }; then script_arg=(); fi
+  previous=$word
+done
 logargs=()
 if [ -f "$base.log" ]; then
   logargs=(--log "$actual.log.actual")
@@ -41,7 +50,7 @@ if [ -f "$base.status" ]; then
 fi
 
 cd "$dir" || exit 1
-"$host" --check-leaks "${logargs[@]}" "${args[@]}" "$name.tjs" > "$actual.out.actual" 2> "$actual.err.actual"
+"$host" --check-leaks "${logargs[@]}" "${args[@]}" "${script_arg[@]}" < "$name.tjs" > "$actual.out.actual" 2> "$actual.err.actual"
 status=$?
 
 failed=0

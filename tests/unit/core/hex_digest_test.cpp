@@ -86,11 +86,11 @@ std::map<std::string, std::string> toolDigests(const std::string& command, bool 
 
 TEST(HexDigest, AgreesWithSystemToolsOnRandomOctets) {
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("vornex_hex_digest_" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() / (std::string("vornex_hex_digest_") += std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::mt19937 engine(1321);
     std::map<std::string, Bytes> files;
-    for (int length = 0; length <= 200; ++length) files["len" + std::to_string(length)].resize(length);
+    for (int length = 0; length <= 200; ++length) files[std::string("len") += std::to_string(length)].resize(length);
     files["large"].resize(5 * 1024 * 1024 + 17);
     for (auto& [name, bytes] : files) {
         for (auto& b : bytes) b = static_cast<std::uint8_t>(engine());
