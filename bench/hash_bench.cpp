@@ -2,11 +2,13 @@
 #include "digest/md5_context.h"
 #include "digest/sha1_context.h"
 #include "digest/sha256_context.h"
+#include "digest/sha_compress.h"
 
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 
-#include <chrono>
+#include "thread_cpu_time.h"
+
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -43,13 +45,12 @@ void compareWithOpenSsl(benchmark::State& state) {
     const std::size_t repeats = std::max<std::size_t>(1, (1u << 20) / size);
     const EVP_MD* algorithm = Reference();
 
-    using Clock = std::chrono::steady_clock;
-    Clock::duration oursTime{}, referenceTime{};
+    double oursTime = 0, referenceTime = 0;
     for (auto _ : state) {
-        auto start = Clock::now();
+        const double start = threadCpuNanoseconds();
         for (std::size_t i = 0; i < repeats; ++i)
             Ours(message);
-        auto middle = Clock::now();
+        const double middle = threadCpuNanoseconds();
         for (std::size_t i = 0; i < repeats; ++i) {
             unsigned char digest[EVP_MAX_MD_SIZE];
             unsigned int length = 0;
@@ -57,12 +58,12 @@ void compareWithOpenSsl(benchmark::State& state) {
             benchmark::DoNotOptimize(digest);
         }
         oursTime += middle - start;
-        referenceTime += Clock::now() - middle;
+        referenceTime += threadCpuNanoseconds() - middle;
     }
 
     const double megabytes = static_cast<double>(size * repeats * state.iterations()) / 1e6;
-    const double oursRate = megabytes / std::chrono::duration<double>(oursTime).count();
-    const double referenceRate = megabytes / std::chrono::duration<double>(referenceTime).count();
+    const double oursRate = megabytes / (oursTime / 1e9);
+    const double referenceRate = megabytes / (referenceTime / 1e9);
     state.counters["ours_MB/s"] = oursRate;
     state.counters["openssl_MB/s"] = referenceRate;
     state.counters["ratio"] = oursRate / referenceRate;
@@ -75,6 +76,17 @@ void sizes(benchmark::internal::Benchmark* bench) {
 BENCHMARK(compareWithOpenSsl<md5, EVP_md5>)->Name("md5")->Apply(sizes);
 BENCHMARK(compareWithOpenSsl<sha<Sha1Context>, EVP_sha1>)->Name("sha1")->Apply(sizes);
 BENCHMARK(compareWithOpenSsl<sha<Sha256Context>, EVP_sha256>)->Name("sha256")->Apply(sizes);
+
+// The portable SHA code, as a CPU without the SHA extensions runs it. Registered last: the switch
+// stays for the rest of the run.
+template <void (*Ours)(const std::vector<std::uint8_t>&), const EVP_MD* (*Reference)()>
+void portablyComparedWithOpenSsl(benchmark::State& state) {
+    useShaImplementation(ShaImplementation::Portable);
+    compareWithOpenSsl<Ours, Reference>(state);
+}
+
+BENCHMARK(portablyComparedWithOpenSsl<sha<Sha1Context>, EVP_sha1>)->Name("sha1_portable")->Apply(sizes);
+BENCHMARK(portablyComparedWithOpenSsl<sha<Sha256Context>, EVP_sha256>)->Name("sha256_portable")->Apply(sizes);
 
 }  // namespace
 

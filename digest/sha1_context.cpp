@@ -4,6 +4,8 @@
 #include <bit>
 #include <utility>
 
+#include "digest/sha_compress.h"
+
 namespace {
 
 constexpr std::uint32_t kInitialHash[Sha1Context::kHashWordCount] = {
@@ -53,9 +55,12 @@ Sha1Context::~Sha1Context() = default;
 
 void Sha1Context::reset() { start(kInitialHash); }
 
+void Sha1Context::processBlock() { activeShaCompressors().sha1(intermediateHash, block); }
+
 // 80 rounds rotate the roles back to where they started, so v lines up with the hash words again.
-void Sha1Context::processBlock() {
-    compress([](std::uint32_t (&v)[kHashWordCount], std::uint32_t (&schedule)[16]) {
-        allRounds(v, schedule, std::make_index_sequence<80>{});
-    });
+void sha1CompressPortable(std::uint32_t* hash, const std::uint8_t* block) {
+    compressPortably<Sha1Context::kHashWordCount>(
+        hash, block, [](std::uint32_t (&v)[Sha1Context::kHashWordCount], std::uint32_t (&schedule)[16]) {
+            allRounds(v, schedule, std::make_index_sequence<80>{});
+        });
 }

@@ -21,6 +21,14 @@ public:
             ++lengthHigh;
         lengthHigh += count >> 29;
         while (count > 0) {
+            if (blockIndex == 0 && count >= kBlockSize) {
+                // A whole block: a copy of fixed size, which the compiler turns into a few moves.
+                std::memcpy(block, bytes, kBlockSize);
+                static_cast<Derived*>(this)->processBlock();
+                bytes += kBlockSize;
+                count -= kBlockSize;
+                continue;
+            }
             std::uint32_t room = kBlockSize - static_cast<std::uint32_t>(blockIndex);
             std::uint32_t taken = count < room ? count : room;
             std::memcpy(block + blockIndex, bytes, taken);
@@ -71,21 +79,21 @@ protected:
         lengthLow = lengthHigh = 0;
         blockIndex = 0;
     }
-
-    // Loads the block as big-endian words, runs the rounds over a copy of the hash words and
-    // adds the result back in.
-    template <class Rounds>
-    void compress(Rounds rounds) {
-        std::uint32_t schedule[16];
-        for (int t = 0; t < 16; ++t) {
-            const std::uint8_t* p = block + 4 * t;
-            schedule[t] = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
-                          std::uint32_t{p[3]};
-        }
-        std::uint32_t v[HashWordCount];
-        std::memcpy(v, intermediateHash, sizeof v);
-        rounds(v, schedule);
-        for (int i = 0; i < HashWordCount; ++i)
-            intermediateHash[i] += v[i];
-    }
 };
+
+// The portable compression: loads the block as big-endian words, runs the rounds over a copy of
+// the hash words and adds the result back in.
+template <int HashWordCount, class Rounds>
+void compressPortably(std::uint32_t* hash, const std::uint8_t* block, Rounds rounds) {
+    std::uint32_t schedule[16];
+    for (int t = 0; t < 16; ++t) {
+        const std::uint8_t* p = block + 4 * t;
+        schedule[t] = std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 |
+                      std::uint32_t{p[3]};
+    }
+    std::uint32_t v[HashWordCount];
+    std::memcpy(v, hash, sizeof v);
+    rounds(v, schedule);
+    for (int i = 0; i < HashWordCount; ++i)
+        hash[i] += v[i];
+}

@@ -197,7 +197,7 @@ std::optional<int> configureEngine(const Options& options, std::FILE*& logFile) 
   }
   if (!options.logFile) {
     // No log unless asked for, as the engine's log console stays hidden until opened.
-    engine.setLogSink([](const tTJSString&) {});
+    engine.setLogOutput(nullptr);
   } else {
     logFile = *options.logFile == "-" ? stderr : host::platform::openFile(*options.logFile, "wb");
     if (!logFile) {
@@ -205,10 +205,7 @@ std::optional<int> configureEngine(const Options& options, std::FILE*& logFile) 
                    std::strerror(errno));
       return kExitScriptError;
     }
-    engine.setLogSink([logFile](const tTJSString& line) {
-      const std::string text = line.toUtf8() + "\n";
-      std::fwrite(text.data(), 1, text.size(), logFile);
-    });
+    engine.setLogOutput(logFile);
   }
   return std::nullopt;
 }
@@ -239,8 +236,10 @@ int runScript(const Options& options) {
       } else {
         interpreter.runFile(options.script);
       }
+      host::Engine::instance().flushLog();
     } catch (const std::exception& error) {
       // Host errors, and anything else the runtime or a plug-in let escape (bad_alloc, ...).
+      host::Engine::instance().flushLog();
       std::fflush(stdout);
       std::fprintf(stderr, "%s\n", host::script::describeCurrentError(error.what()).c_str());
       status = kExitScriptError;
@@ -331,7 +330,7 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   if (logFile) {
-    host::Engine::instance().setLogSink({});
+    host::Engine::instance().setLogOutput(nullptr);
     if (logFile != stderr) std::fclose(logFile);
   }
   return status;

@@ -1,7 +1,9 @@
-// Md5Context, Sha1Context and Sha256Context against published vectors and OpenSSL.
+// Md5Context, Sha1Context and Sha256Context against published vectors and OpenSSL; the SHA
+// contexts on both compression paths (the SHA extensions only where the CPU has them).
 #include "digest/md5_context.h"
 #include "digest/sha1_context.h"
 #include "digest/sha256_context.h"
+#include "digest/sha_compress.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -57,13 +59,18 @@ struct Algorithm {
     const char* name;
     std::string (*digestHex)(const Pieces&);
     const EVP_MD* (*reference)();
+    ShaImplementation implementation;  // MD5 has only the portable one
 };
 
 const Algorithm kAlgorithms[] = {
-    {"Md5", md5Hex, EVP_md5},
-    {"Sha1", shaHex<Sha1Context>, EVP_sha1},
-    {"Sha256", shaHex<Sha256Context>, EVP_sha256},
+    {"Md5", md5Hex, EVP_md5, ShaImplementation::Portable},
+    {"Sha1Portable", shaHex<Sha1Context>, EVP_sha1, ShaImplementation::Portable},
+    {"Sha1ShaExtensions", shaHex<Sha1Context>, EVP_sha1, ShaImplementation::ShaExtensions},
+    {"Sha256Portable", shaHex<Sha256Context>, EVP_sha256, ShaImplementation::Portable},
+    {"Sha256ShaExtensions", shaHex<Sha256Context>, EVP_sha256, ShaImplementation::ShaExtensions},
 };
+
+const ShaImplementation kShaImplementations[] = {ShaImplementation::Portable, ShaImplementation::ShaExtensions};
 
 std::string referenceHex(const Algorithm& algorithm, const Bytes& message) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -120,17 +127,28 @@ const KnownAnswer kKnownAnswers[] = {
 };
 
 TEST(HashContextsTest, PublishedVectors) {
-    for (const auto& answer : kKnownAnswers) {
-        Bytes message = repeated(answer.text, answer.times);
-        Pieces whole = {message};
-        SCOPED_TRACE(testing::Message() << '"' << answer.text << "\" x " << answer.times);
-        EXPECT_EQ(md5Hex(whole), answer.md5);
-        EXPECT_EQ(shaHex<Sha1Context>(whole), answer.sha1);
-        EXPECT_EQ(shaHex<Sha256Context>(whole), answer.sha256);
+    for (const auto implementation : kShaImplementations) {
+        if (!useShaImplementation(implementation))
+            continue;
+        for (const auto& answer : kKnownAnswers) {
+            Bytes message = repeated(answer.text, answer.times);
+            Pieces whole = {message};
+            SCOPED_TRACE(testing::Message() << '"' << answer.text << "\" x " << answer.times << ", SHA path "
+                                            << static_cast<int>(implementation));
+            EXPECT_EQ(md5Hex(whole), answer.md5);
+            EXPECT_EQ(shaHex<Sha1Context>(whole), answer.sha1);
+            EXPECT_EQ(shaHex<Sha256Context>(whole), answer.sha256);
+        }
     }
 }
 
-class HashAlgorithmTest : public testing::TestWithParam<Algorithm> {};
+class HashAlgorithmTest : public testing::TestWithParam<Algorithm> {
+protected:
+    void SetUp() override {
+        if (!useShaImplementation(GetParam().implementation))
+            GTEST_SKIP() << "this CPU has no SHA extensions";
+    }
+};
 
 // Covers every padding case (one or two final blocks) and every buffer offset, 55 and 56 included.
 TEST_P(HashAlgorithmTest, AgreesWithOpenSslForEveryLengthUpTo300) {
