@@ -23,24 +23,24 @@ std::uint32_t smallSigma1(std::uint32_t x) { return std::rotr(x, 17) ^ std::rotr
 // The schedule is kept as a ring of its last 16 words.
 template <int Round>
 void roundStep(std::uint32_t (&v)[8], std::uint32_t (&schedule)[16]) {
-    constexpr int a = (64 - Round) % 8, b = (a + 1) % 8, c = (a + 2) % 8, d = (a + 3) % 8, e = (a + 4) % 8,
-                  f = (a + 5) % 8, g = (a + 6) % 8, h = (a + 7) % 8;
-    constexpr int word = Round % 16;
-    if constexpr (Round >= 16)
-        schedule[word] += smallSigma1(schedule[(Round - 2) % 16]) + schedule[(Round - 7) % 16] +
-                          smallSigma0(schedule[(Round - 15) % 16]);
-    std::uint32_t choose = v[g] ^ (v[e] & (v[f] ^ v[g]));
-    std::uint32_t majority = (v[a] & v[b]) | (v[c] & (v[a] | v[b]));
-    std::uint32_t temp1 = v[h] + bigSigma1(v[e]) + choose + kSha256RoundConstants[Round] + schedule[word];
-    v[d] += temp1;
-    v[h] = temp1 + bigSigma0(v[a]) + majority;
+  constexpr int a = (64 - Round) % 8, b = (a + 1) % 8, c = (a + 2) % 8, d = (a + 3) % 8, e = (a + 4) % 8,
+                f = (a + 5) % 8, g = (a + 6) % 8, h = (a + 7) % 8;
+  constexpr int word = Round % 16;
+  if constexpr (Round >= 16)
+    schedule[word] +=
+        smallSigma1(schedule[(Round - 2) % 16]) + schedule[(Round - 7) % 16] + smallSigma0(schedule[(Round - 15) % 16]);
+  std::uint32_t choose = v[g] ^ (v[e] & (v[f] ^ v[g]));
+  std::uint32_t majority = (v[a] & v[b]) | (v[c] & (v[a] | v[b]));
+  std::uint32_t temp1 = v[h] + bigSigma1(v[e]) + choose + kSha256RoundConstants[Round] + schedule[word];
+  v[d] += temp1;
+  v[h] = temp1 + bigSigma0(v[a]) + majority;
 }
 
 // Inlined so the eight words stay in registers across all 64 rounds.
 template <std::size_t... Rounds>
 [[gnu::always_inline]] inline void allRounds(std::uint32_t (&v)[8], std::uint32_t (&schedule)[16],
                                              std::index_sequence<Rounds...>) {
-    (roundStep<Rounds>(v, schedule), ...);
+  (roundStep<Rounds>(v, schedule), ...);
 }
 
 }  // namespace
@@ -55,8 +55,8 @@ void Sha256Context::processBlock() { activeShaCompressors().sha256(intermediateH
 
 // 64 rounds rotate the roles back to where they started, so v lines up with the hash words again.
 void sha256CompressPortable(std::uint32_t* hash, const std::uint8_t* block) {
-    compressPortably<Sha256Context::kHashWordCount>(
-        hash, block, [](std::uint32_t (&v)[Sha256Context::kHashWordCount], std::uint32_t (&schedule)[16]) {
-            allRounds(v, schedule, std::make_index_sequence<64>{});
-        });
+  compressPortably<Sha256Context::kHashWordCount>(
+      hash, block, [](std::uint32_t(&v)[Sha256Context::kHashWordCount], std::uint32_t(&schedule)[16]) {
+        allRounds(v, schedule, std::make_index_sequence<64>{});
+      });
 }

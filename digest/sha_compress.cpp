@@ -6,18 +6,18 @@
 namespace {
 
 ShaCompressors compressorsFor(ShaImplementation implementation) {
-    if (implementation == ShaImplementation::ShaExtensions)
-        return {sha1CompressShaExtensions, sha256CompressShaExtensions};
-    return {sha1CompressPortable, sha256CompressPortable};
+  if (implementation == ShaImplementation::ShaExtensions)
+    return {sha1CompressShaExtensions, sha256CompressShaExtensions};
+  return {sha1CompressPortable, sha256CompressPortable};
 }
 
 ShaCompressors& chosen() {
-    static ShaCompressors compressors = [] {
-        const char* forcePortable = std::getenv("VORNEX_PORTABLE_SHA");
-        const bool portable = (forcePortable && *forcePortable) || !shaExtensionsSupported();
-        return compressorsFor(portable ? ShaImplementation::Portable : ShaImplementation::ShaExtensions);
-    }();
-    return compressors;
+  static ShaCompressors compressors = [] {
+    const char* forcePortable = std::getenv("VORNEX_PORTABLE_SHA");
+    const bool portable = (forcePortable && *forcePortable) || !shaExtensionsSupported();
+    return compressorsFor(portable ? ShaImplementation::Portable : ShaImplementation::ShaExtensions);
+  }();
+  return compressors;
 }
 
 }  // namespace
@@ -25,8 +25,7 @@ ShaCompressors& chosen() {
 const ShaCompressors& activeShaCompressors() { return chosen(); }
 
 bool useShaImplementation(ShaImplementation implementation) {
-    if (implementation == ShaImplementation::ShaExtensions && !shaExtensionsSupported())
-        return false;
-    chosen() = compressorsFor(implementation);
-    return true;
+  if (implementation == ShaImplementation::ShaExtensions && !shaExtensionsSupported()) return false;
+  chosen() = compressorsFor(implementation);
+  return true;
 }

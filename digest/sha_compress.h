@@ -18,8 +18,8 @@ void sha256CompressShaExtensions(std::uint32_t* hash, const std::uint8_t* block)
 enum class ShaImplementation { Portable, ShaExtensions };
 
 struct ShaCompressors {
-    ShaCompress sha1;
-    ShaCompress sha256;
+  ShaCompress sha1;
+  ShaCompress sha256;
 };
 
 // Chosen at the first use: the SHA extensions where the CPU has them, unless the environment

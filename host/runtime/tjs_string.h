@@ -48,8 +48,8 @@ class tTJSString {
   tTJSString(const tjs_char* text);  // null gives the empty string
   tTJSString(std::u16string_view text);
   tTJSString(const tjs_char* text, std::size_t length) : tTJSString(std::u16string_view(text, length)) {}
-  explicit tTJSString(tjs_int value);  // decimal text
-  explicit tTJSString(const tTJSVariant& value);  // the value's text conversion
+  explicit tTJSString(tjs_int value);                      // decimal text
+  explicit tTJSString(const tTJSVariant& value);           // the value's text conversion
   explicit tTJSString(tTJSVariantString* block) noexcept;  // shares the block (adds a reference)
   ~tTJSString();
 

@@ -47,7 +47,9 @@ TEST_F(LogPathTest, WritesEachLineAsUtf8WhenFlushed) {
     writer.write(u"第1引数 \U0001F600 \xD800!");  // a lone surrogate becomes U+FFFD
     EXPECT_EQ(contents(file), "") << "lines wait in the buffer";
     writer.flush();
-    EXPECT_EQ(contents(file), "IsValid: matched\n\n\xE7\xAC\xAC" "1\xE5\xBC\x95\xE6\x95\xB0 \xF0\x9F\x98\x80 \xEF\xBF\xBD!\n");
+    EXPECT_EQ(contents(file),
+              "IsValid: matched\n\n\xE7\xAC\xAC"
+              "1\xE5\xBC\x95\xE6\x95\xB0 \xF0\x9F\x98\x80 \xEF\xBF\xBD!\n");
   }
   std::fclose(file);
 }
