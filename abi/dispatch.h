@@ -21,14 +21,12 @@ class iTJSDispatch2 {
   /* 2 */ virtual tjs_error invokeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                                          tTJSVariant* result, tjs_int numparams, tTJSVariant** param,
                                          iTJSDispatch2* objthis) = 0;
-  /* 3 */ virtual tjs_error invokeMemberByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result,
-                                              tjs_int numparams, tTJSVariant** param,
-                                              iTJSDispatch2* objthis) = 0;
+  /* 3 */ virtual tjs_error invokeMemberByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, tjs_int numparams,
+                                              tTJSVariant** param, iTJSDispatch2* objthis) = 0;
 
   /* 4 */ virtual tjs_error readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                                        tTJSVariant* result, iTJSDispatch2* objthis) = 0;
-  /* 5 */ virtual tjs_error readIndexed(tjs_uint32 flag, tjs_int num, tTJSVariant* result,
-                                        iTJSDispatch2* objthis) = 0;
+  /* 5 */ virtual tjs_error readIndexed(tjs_uint32 flag, tjs_int num, tTJSVariant* result, iTJSDispatch2* objthis) = 0;
 
   /* 6 */ virtual tjs_error writeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                                         const tTJSVariant* param, iTJSDispatch2* objthis) = 0;
@@ -39,12 +37,11 @@ class iTJSDispatch2 {
                                      iTJSDispatch2* objthis) = 0;
   /* 9 */ virtual tjs_error getCountByNum(tjs_int* result, tjs_int num, iTJSDispatch2* objthis) = 0;
 
-  /* 10 */ virtual tjs_error writeMemberByVS(tjs_uint32 flag, tTJSVariantString* membername,
-                                             const tTJSVariant* param, iTJSDispatch2* objthis) = 0;
+  /* 10 */ virtual tjs_error writeMemberByVS(tjs_uint32 flag, tTJSVariantString* membername, const tTJSVariant* param,
+                                             iTJSDispatch2* objthis) = 0;
 
   // Calls callback(flags, name, value) once per member; a result that converts to false stops.
-  /* 11 */ virtual tjs_error listMembers(tjs_uint32 flag, tTJSVariantClosure* callback,
-                                         iTJSDispatch2* objthis) = 0;
+  /* 11 */ virtual tjs_error listMembers(tjs_uint32 flag, tTJSVariantClosure* callback, iTJSDispatch2* objthis) = 0;
 
   /* 12 */ virtual tjs_error removeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                                           iTJSDispatch2* objthis) = 0;
@@ -61,9 +58,8 @@ class iTJSDispatch2 {
   /* 18 */ virtual tjs_error createNew(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                                        iTJSDispatch2** result, tjs_int numparams, tTJSVariant** param,
                                        iTJSDispatch2* objthis) = 0;
-  /* 19 */ virtual tjs_error createNewByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2** result,
-                                            tjs_int numparams, tTJSVariant** param,
-                                            iTJSDispatch2* objthis) = 0;
+  /* 19 */ virtual tjs_error createNewByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2** result, tjs_int numparams,
+                                            tTJSVariant** param, iTJSDispatch2* objthis) = 0;
 
   /* 20 */ virtual tjs_error reserved1() = 0;
 
@@ -74,8 +70,7 @@ class iTJSDispatch2 {
 
   // Read-modify-write of a member; the operation code is the flag's low 5 bits.
   /* 23 */ virtual tjs_error applyOperation(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                                            tTJSVariant* result, const tTJSVariant* param,
-                                            iTJSDispatch2* objthis) = 0;
+                                            tTJSVariant* result, const tTJSVariant* param, iTJSDispatch2* objthis) = 0;
   /* 24 */ virtual tjs_error applyOperationByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result,
                                                  const tTJSVariant* param, iTJSDispatch2* objthis) = 0;
 

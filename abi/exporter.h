@@ -49,7 +49,7 @@ static_assert(sizeof(void*) == 8);
 #define VORNEX_ENTRY_POINT extern "C" __attribute__((visibility("default")))
 #endif
 using tHRESULT = std::int32_t;
-inline constexpr tHRESULT kHResultOk = 0;                                 // S_OK
+inline constexpr tHRESULT kHResultOk = 0;                                     // S_OK
 inline constexpr tHRESULT kHResultFail = static_cast<tHRESULT>(0x80004005u);  // E_FAIL
 extern "C" {
 using tV2LinkFunction = tHRESULT (*)(iTVPFunctionExporter* exporter);

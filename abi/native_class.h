@@ -18,8 +18,8 @@ class iTJSNativeInstance {
 };
 
 using tTJSCreateNativeInstance = iTJSNativeInstance* (*)();
-using tTJSNativeClassMethodCallback = tjs_error (*)(tTJSVariant* result, tjs_int numparams,
-                                                    tTJSVariant** param, iTJSDispatch2* objthis);
+using tTJSNativeClassMethodCallback = tjs_error (*)(tTJSVariant* result, tjs_int numparams, tTJSVariant** param,
+                                                    iTJSDispatch2* objthis);
 using tTJSNativeClassPropertyGetCallback = tjs_error (*)(tTJSVariant* result, iTJSDispatch2* objthis);
 using tTJSNativeClassPropertySetCallback = tjs_error (*)(const tTJSVariant* param, iTJSDispatch2* objthis);
 

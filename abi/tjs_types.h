@@ -44,13 +44,13 @@ enum tTJSVariantType : tjs_int32 {
 };
 
 // Member flags.
-inline constexpr tjs_uint32 TJS_MEMBERENSURE = 0x200;        // ensureMemberFlag: create if missing
-inline constexpr tjs_uint32 TJS_MEMBERMUSTEXIST = 0x400;     // memberMustExistFlag: fail if missing
-inline constexpr tjs_uint32 TJS_IGNOREPROP = 0x800;          // ignorePropertyFlag: the property object itself
-inline constexpr tjs_uint32 TJS_HIDDENMEMBER = 0x1000;       // hiddenMemberFlag
-inline constexpr tjs_uint32 TJS_STATICMEMBER = 0x10000;      // staticMemberFlag
-inline constexpr tjs_uint32 TJS_ENUM_NO_VALUE = 0x100000;    // enumeration without values
-inline constexpr tjs_uint32 TJS_NII_STARTUP_NATIVE = 0x0;     // (reserved)
+inline constexpr tjs_uint32 TJS_MEMBERENSURE = 0x200;      // ensureMemberFlag: create if missing
+inline constexpr tjs_uint32 TJS_MEMBERMUSTEXIST = 0x400;   // memberMustExistFlag: fail if missing
+inline constexpr tjs_uint32 TJS_IGNOREPROP = 0x800;        // ignorePropertyFlag: the property object itself
+inline constexpr tjs_uint32 TJS_HIDDENMEMBER = 0x1000;     // hiddenMemberFlag
+inline constexpr tjs_uint32 TJS_STATICMEMBER = 0x10000;    // staticMemberFlag
+inline constexpr tjs_uint32 TJS_ENUM_NO_VALUE = 0x100000;  // enumeration without values
+inline constexpr tjs_uint32 TJS_NII_STARTUP_NATIVE = 0x0;  // (reserved)
 
 // Requests of queryNativeInstance.
 inline constexpr tjs_uint32 TJS_NIS_REGISTER = 0x00000001;
@@ -71,7 +71,7 @@ inline constexpr tjs_error TJS_E_INVALIDPARAM = -1003;
 inline constexpr tjs_error TJS_E_BADPARAMCOUNT = -1004;
 inline constexpr tjs_error TJS_E_INVALIDTYPE = -1005;
 inline constexpr tjs_error TJS_E_INVALIDOBJECT = -1006;
-inline constexpr tjs_error TJS_E_ACCESSDENYED = -1007;  // resultReadOnly: a read-only property was assigned
+inline constexpr tjs_error TJS_E_ACCESSDENYED = -1007;      // resultReadOnly: a read-only property was assigned
 inline constexpr tjs_error TJS_E_NATIVECLASSCRASH = -1008;  // resultNoNativeInstance
 
 inline constexpr bool TJS_SUCCEEDED(tjs_error hr) { return hr >= 0; }

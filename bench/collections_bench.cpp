@@ -1,19 +1,18 @@
 // Array.shuffle/map/grep/unique per element, beside the host's own Array.sort on the same array.
 //
-// Runs the reference host's runtime and interpreter in-process with libvornex.so linked (found
-// beside the build's bench/ directory, or at $VORNEX_PLUGIN), and calls the array methods the way
-// a script call does: invokeMember on the array. Callbacks are native host functions, so map and
-// grep measure the plug-in and the host's array protocol; "map_script" adds a script callback.
+// Runs the reference host's runtime and interpreter in-process with the plug-in linked, and
+// calls the array methods the way a script call does: invokeMember on the array. Callbacks are
+// native host functions, so map and grep measure the plug-in and the host's array protocol; "map_script" adds a script callback.
 // The array holds n random integers below n (about 63% distinct), restored before every run of
 // the methods that change it.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <random>
 
-#include "host/runtime/builtin_classes.h"
-#include "host/runtime/engine.h"
-#include "host/runtime/function_object.h"
 #include "script_host.h"
+#include "host/runtime/builtin_classes.h"
+#include "host/runtime/function_object.h"
 
 namespace {
 
@@ -78,9 +77,8 @@ tTJSVariant scriptCallback() {
 
 void reportPerElement(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  state.counters["per_element"] = benchmark::Counter(static_cast<double>(state.range(0)),
-                                                     benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["per_element"] = benchmark::Counter(
+      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The method runs on a fresh copy of the random array each time; the copy is not timed.

@@ -1,5 +1,5 @@
-// The reference host with the plug-in linked, shared by the benchmarks that run scripts or
-// call host objects in-process.
+// The reference host's interpreter in-process, with libvornex.so linked (found beside the
+// build's bench/ directory, or at $VORNEX_PLUGIN), for the whole process. The log is discarded.
 #pragma once
 
 #include <cstdlib>
@@ -10,18 +10,16 @@
 #include "host/runtime/plugin_loader.h"
 #include "host/script/interpreter.h"
 
-// libvornex.so beside the build's bench/ directory, or $VORNEX_PLUGIN.
-inline std::string pluginPath() {
+inline std::string benchPluginPath() {
   if (const char* path = std::getenv("VORNEX_PLUGIN")) return path;
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "libvornex.so").string();
 }
 
-// The host with the plug-in linked, for the whole process; the log lines go nowhere.
 inline host::script::Interpreter& scriptHost() {
   static host::script::Interpreter* interpreter = [] {
     auto* made = new host::script::Interpreter();
-    host::Engine::instance().setLogSink([](const tTJSString&) {});
-    host::PluginManager::instance().link(pluginPath());
+    host::Engine::instance().setLogOutput(nullptr);
+    host::PluginManager::instance().link(benchPluginPath());
     return made;
   }();
   return *interpreter;

@@ -28,13 +28,12 @@ void storeThisArray(tTJSVariant* result, iTJSDispatch2* array) {
 // `map` and `grep`: one callback per element, the vector (index, element, extras...) or, for a
 // RegExp's test, (element). `keep` receives each element with the callback's result.
 template <typename Keep>
-void forEachElementCall(ArgumentReader& args, iTJSDispatch2* array, const ScriptCallback& callback,
-                        bool elementOnly, const tjs_char* callbackName, Keep&& keep) {
+void forEachElementCall(ArgumentReader& args, iTJSDispatch2* array, const ScriptCallback& callback, bool elementOnly,
+                        const tjs_char* callbackName, Keep&& keep) {
   tTJSVariant index;
   tTJSVariant element;
   tTJSVariant callResult;
-  CallbackArguments vector =
-      elementOnly ? CallbackArguments({&element}) : CallbackArguments({&index, &element}, args);
+  CallbackArguments vector = elementOnly ? CallbackArguments({&element}) : CallbackArguments({&index, &element}, args);
   const tjs_int count = arrayCount(array);
   for (tjs_int i = 0; i < count; ++i) {
     index = static_cast<tjs_int32>(i);

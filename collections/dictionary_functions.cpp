@@ -54,8 +54,8 @@ void dumpAllEntries(ttstr& text, iTJSDispatch2* dictionary, const tTJSVariant& k
 
 // The listed keys in argument order; an absent key is skipped, any other read failure stops the
 // dump and becomes the call's status.
-tjs_error dumpListedEntries(ttstr& text, iTJSDispatch2* dictionary, ArgumentReader& args,
-                            const ttstr& keySeparator, const ttstr& entrySeparator) {
+tjs_error dumpListedEntries(ttstr& text, iTJSDispatch2* dictionary, ArgumentReader& args, const ttstr& keySeparator,
+                            const ttstr& entrySeparator) {
   bool wroteEntry = false;
   while (args.position() < args.count()) {
     // Keys must be strings: a number or an omitted key would name a member nobody wrote.
@@ -93,7 +93,8 @@ tjs_error dump(ArgumentReader& args, iTJSDispatch2* dictionary, tTJSVariant* res
 // The Dictionary class object, looked up afresh in the global object on every call.
 class DictionaryClass {
  public:
-  explicit DictionaryClass(const ArgumentReader& args) : global_(HeldReference<iTJSDispatch2>::adopt(imports::getScriptDispatch())) {
+  explicit DictionaryClass(const ArgumentReader& args)
+      : global_(HeldReference<iTJSDispatch2>::adopt(imports::getScriptDispatch())) {
     if (global_.get()) global_.get()->readMember(TJS_MEMBERMUSTEXIST, u"Dictionary", nullptr, &holder_, global_.get());
     if (holder_.Type() != tvtObject || !holder_.AsObjectNoAddRef())
       args.raise(u"%1が存在しません。", u"global.Dictionaryクラス");

@@ -6,12 +6,12 @@
 namespace vornex::digest {
 
 std::optional<std::string> ripemd160Hex(const std::uint8_t* bytes, std::size_t count) {
-    RIPEMD160_CTX context;
-    if (RIPEMD160_Init(&context) == 0) return std::nullopt;
-    RIPEMD160_Update(&context, bytes, count);
-    unsigned char digest[RIPEMD160_DIGEST_LENGTH];
-    RIPEMD160_Final(digest, &context);
-    return bytesToHex(digest, sizeof digest);
+  RIPEMD160_CTX context;
+  if (RIPEMD160_Init(&context) == 0) return std::nullopt;
+  RIPEMD160_Update(&context, bytes, count);
+  unsigned char digest[RIPEMD160_DIGEST_LENGTH];
+  RIPEMD160_Final(digest, &context);
+  return bytesToHex(digest, sizeof digest);
 }
 
 }  // namespace vornex::digest

@@ -4,10 +4,10 @@
 #include "digest/sha_context_base.h"
 
 class Sha1Context : public ShaContextBase<Sha1Context, 5> {
-public:
-    Sha1Context();
-    virtual ~Sha1Context();
+ public:
+  Sha1Context();
+  virtual ~Sha1Context();
 
-    void reset();
-    void processBlock();
+  void reset();
+  void processBlock();
 };

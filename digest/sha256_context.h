@@ -4,10 +4,10 @@
 #include "digest/sha_context_base.h"
 
 class Sha256Context : public ShaContextBase<Sha256Context, 8> {
-public:
-    Sha256Context();
-    virtual ~Sha256Context();
+ public:
+  Sha256Context();
+  virtual ~Sha256Context();
 
-    void reset();
-    void processBlock();
+  void reset();
+  void processBlock();
 };

@@ -70,8 +70,10 @@ std::vector<std::u16string> memberNames(iTJSDispatch2* object) {
   auto collect = [&](const host::MemberTable& table) {
     table.forEach([&](const host::MemberTable::Entry& entry) { names.emplace_back(entry.name.view()); });
   };
-  if (host::ClassObject* cls = asClass(object)) collect(cls->members());
-  else if (host::InstanceObject* instance = asInstance(object)) collect(instance->members());
+  if (host::ClassObject* cls = asClass(object))
+    collect(cls->members());
+  else if (host::InstanceObject* instance = asInstance(object))
+    collect(instance->members());
   return names;
 }
 
@@ -105,7 +107,8 @@ std::vector<Member> findPluginMembers() {
       const bool isClass = parents[p].empty() && asClass(globalMember(name, value)) != nullptr;
       found.push_back({parents[p], name, isClass});
       if (!isClass) continue;
-      for (const std::u16string& classMember : memberNames(value.AsObjectNoAddRef())) found.push_back({name, classMember});
+      for (const std::u16string& classMember : memberNames(value.AsObjectNoAddRef()))
+        found.push_back({name, classMember});
     }
   }
   found.push_back({u"Plugins", u"link"});
@@ -159,8 +162,10 @@ class Caller {
         tTJSVariant classHolder;
         iTJSDispatch2* cls = member.isClass ? globalMember(member.name, classHolder) : nullptr;
         iTJSDispatch2* created = nullptr;
-        if (cls && TJS_SUCCEEDED(cls->createNew(0, nullptr, nullptr, &created, static_cast<tjs_int>(arguments.size()),
-                                                 arguments.data(), cls)) && created) {
+        if (cls &&
+            TJS_SUCCEEDED(cls->createNew(0, nullptr, nullptr, &created, static_cast<tjs_int>(arguments.size()),
+                                         arguments.data(), cls)) &&
+            created) {
           result = tTJSVariant(created, created);
           created->Release();
         }
@@ -176,7 +181,8 @@ class Caller {
   std::vector<tTJSVariant*> drawArguments() {
     std::vector<tTJSVariant*> arguments(input_.ConsumeIntegralInRange(0, 7));
     // An omitted argument is a null entry.
-    for (tTJSVariant*& argument : arguments) argument = input_.ConsumeIntegralInRange(0, 15) == 0 ? nullptr : drawValue();
+    for (tTJSVariant*& argument : arguments)
+      argument = input_.ConsumeIntegralInRange(0, 15) == 0 ? nullptr : drawValue();
     return arguments;
   }
 
@@ -201,8 +207,7 @@ void emptyContainers(std::vector<tTJSVariant>& pool) {
       if (TJS_SUCCEEDED(object->readMember(0, u"clear", nullptr, &clear, object)) && clear.Type() == tvtObject) {
         try {
           clear.AsObjectNoAddRef()->invokeMember(0, nullptr, nullptr, nullptr, 0, nullptr, object);
-        } catch (const std::exception&) {
-        }
+        } catch (const std::exception&) {}
       }
     }
   }
@@ -221,12 +226,15 @@ Fingerprint fingerprint() {
       if (value.Type() == tvtObject) identity ^= reinterpret_cast<std::uintptr_t>(value.AsObjectNoAddRef()) << 4;
       print.emplace_back(entry.name.view(), identity);
     };
-    if (host::ClassObject* cls = asClass(object)) cls->members().forEach(visit);
-    else if (host::InstanceObject* instance = asInstance(object)) instance->members().forEach(visit);
+    if (host::ClassObject* cls = asClass(object))
+      cls->members().forEach(visit);
+    else if (host::InstanceObject* instance = asInstance(object))
+      instance->members().forEach(visit);
   };
   iTJSDispatch2* global = host::Engine::instance().globalObject();
   add(global);
-  for (const char16_t* name : {u"Array", u"Dictionary", u"Debug", u"Plugins", u"Timestamp", u"Digest", u"RandomVariate"}) {
+  for (const char16_t* name :
+       {u"Array", u"Dictionary", u"Debug", u"Plugins", u"Timestamp", u"Digest", u"RandomVariate"}) {
     tTJSVariant holder;
     if (iTJSDispatch2* object = globalMember(name, holder)) add(object);
   }
@@ -290,7 +298,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Lazily made host values (cached names, resolved zones) appear on first use, not as leaks.
   std::vector<std::uint8_t> warmUp;
   for (std::size_t m = 0; m < members.size(); ++m)
-    for (int operation = 0; operation < 5; ++operation) warmUp.insert(warmUp.end(), {std::uint8_t(m), std::uint8_t(operation), 0, 0, 0});
+    for (int operation = 0; operation < 5; ++operation)
+      warmUp.insert(warmUp.end(), {std::uint8_t(m), std::uint8_t(operation), 0, 0, 0});
   runInput(warmUp.data(), warmUp.size());
   return 0;
 }

@@ -52,10 +52,12 @@ void pinPlugin() {
 void compareCounts(const host::LiveCounts& before) {
   const host::LiveCounts after = host::liveCounts();
   if (after.objects == before.objects && after.strings == before.strings && after.octets == before.octets) return;
-  std::fprintf(stderr, "fuzz: host values outlived the input; live objects %lld -> %lld, strings %lld -> %lld, octets %lld -> %lld\n",
-               static_cast<long long>(before.objects), static_cast<long long>(after.objects),
-               static_cast<long long>(before.strings), static_cast<long long>(after.strings),
-               static_cast<long long>(before.octets), static_cast<long long>(after.octets));
+  std::fprintf(
+      stderr,
+      "fuzz: host values outlived the input; live objects %lld -> %lld, strings %lld -> %lld, octets %lld -> %lld\n",
+      static_cast<long long>(before.objects), static_cast<long long>(after.objects),
+      static_cast<long long>(before.strings), static_cast<long long>(after.strings),
+      static_cast<long long>(before.octets), static_cast<long long>(after.octets));
   std::abort();
 }
 
@@ -64,9 +66,10 @@ void compareCounts(const host::LiveCounts& before) {
 std::uint64_t callCount = 0;
 
 namespace {
-const bool callCountReported = std::atexit([] {
-  if (callCount) std::fprintf(stderr, "fuzz: %llu calls\n", static_cast<unsigned long long>(callCount));
-}) == 0;
+const bool callCountReported =
+    std::atexit([] {
+      if (callCount) std::fprintf(stderr, "fuzz: %llu calls\n", static_cast<unsigned long long>(callCount));
+    }) == 0;
 }  // namespace
 
 void setRunBudget(std::uint64_t steps) {

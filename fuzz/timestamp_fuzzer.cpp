@@ -13,11 +13,12 @@
 
 namespace {
 
-const char16_t* const kZones[] = {u"utc", u"jst", u"y", u"z", u"a", u"m", u"n", u"est", u"pst", u"gmt",
-                                   u"hst", u"nzdt", u"idlw", u"JST", u"", u"nowhere"};
+const char16_t* const kZones[] = {u"utc", u"jst", u"y",   u"z",    u"a",    u"m",   u"n", u"est",
+                                  u"pst", u"gmt", u"hst", u"nzdt", u"idlw", u"JST", u"",  u"nowhere"};
 const char16_t* const kFields[] = {u"year", u"month", u"date", u"hours", u"minutes", u"seconds"};
-const char16_t* const kTexts[] = {u"toString",       u"toDateString",       u"toTimeString", u"toLocaleString",
-                                  u"toLocaleDateString", u"toLocaleTimeString", u"getLunisolarCalendar"};
+const char16_t* const kTexts[] = {
+    u"toString",           u"toDateString",       u"toTimeString",        u"toLocaleString",
+    u"toLocaleDateString", u"toLocaleTimeString", u"getLunisolarCalendar"};
 
 // Mostly inside the calendar, sometimes at its edges or at the ends of the integer range.
 tTVInteger drawInteger(FuzzedDataProvider& input) {
@@ -81,7 +82,9 @@ class Driver {
       case 1: write(u"realSeconds", tTJSVariant(drawReal(input_))); break;
       case 2: write(u"jd", tTJSVariant(drawReal(input_))); break;
       case 3: write(u"mjd", tTJSVariant(drawReal(input_))); break;
-      case 4: write(u"jdTime", tTJSVariant(input_.ConsumeBool() ? input_.ConsumeProbability<double>() : drawReal(input_))); break;
+      case 4:
+        write(u"jdTime", tTJSVariant(input_.ConsumeBool() ? input_.ConsumeProbability<double>() : drawReal(input_)));
+        break;
       case 5: call(u"add", 6, true); break;
       case 6: call(u"assign", 6, true); break;
       case 7: {
@@ -144,7 +147,8 @@ class Driver {
 
   Snapshot snapshot() {
     Snapshot shot;
-    for (const char16_t* name : {u"jd", u"jdTime", u"tz", u"year", u"month", u"date", u"hours", u"minutes", u"realSeconds"})
+    for (const char16_t* name :
+         {u"jd", u"jdTime", u"tz", u"year", u"month", u"date", u"hours", u"minutes", u"realSeconds"})
       shot.values.push_back(read(name));
     return shot;
   }

@@ -62,8 +62,7 @@ tjs_int compareIgnoringCase(const tjs_char* a, const tjs_char* b) {
 
 tjs_char* copyText(tjs_char* dest, const tjs_char* source) {
   tjs_char* out = dest;
-  while ((*out++ = *source++) != 0) {
-  }
+  while ((*out++ = *source++) != 0) {}
   return dest;
 }
 

@@ -32,9 +32,10 @@ constexpr int kExitUsage = 2;
 constexpr int kExitLeaks = 3;
 
 const std::string kUsage =
-    std::string("usage: vornex-host [OPTIONS] SCRIPT    run the script file SCRIPT (- reads standard input)\n"
-                "       vornex-host [OPTIONS] -e TEXT   run TEXT as a script\n"
-                "  --plugin PATH            plug-in library to link (default: ") +
+    std::string(
+        "usage: vornex-host [OPTIONS] SCRIPT    run the script file SCRIPT (- reads standard input)\n"
+        "       vornex-host [OPTIONS] -e TEXT   run TEXT as a script\n"
+        "  --plugin PATH            plug-in library to link (default: ") +
     host::platform::kDefaultPluginFileName +
     " beside vornex-host,\n"
     "                           else the installed one)\n" +
@@ -85,7 +86,7 @@ std::optional<std::array<std::uint8_t, 16>> parseRandomBits(const std::string& h
     unsigned value = 0;
     for (std::size_t k = 0; k < 2; ++k) {
       const char c = hex[2 * i + k];
-      const int digit = (c >= '0' && c <= '9') ? c - '0'
+      const int digit = (c >= '0' && c <= '9')   ? c - '0'
                         : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                         : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                                  : -1;
@@ -124,7 +125,8 @@ Options parseArguments(const std::vector<std::string>& argv) {
     } else if (argument == "--plugin") {
       options.pluginPath = valueOf(i, argument);
       // A bare file name means the file here, not a search of the library path.
-      if (options.pluginPath->find_first_of("/\\") == std::string::npos) options.pluginPath = "./" + *options.pluginPath;
+      if (options.pluginPath->find_first_of("/\\") == std::string::npos)
+        options.pluginPath = "./" + *options.pluginPath;
     } else if (argument == "--no-plugin") {
       options.noPlugin = true;
     } else if (argument == "--log") {
@@ -169,7 +171,8 @@ std::string defaultPluginPath() {
 // The main script's directory with a trailing separator, as TVPGetAppPath answers it.
 std::string appPathOf(const std::string& script) {
   std::error_code error;
-  std::filesystem::path directory = std::filesystem::absolute(host::platform::pathFromUtf8(script), error).parent_path();
+  std::filesystem::path directory =
+      std::filesystem::absolute(host::platform::pathFromUtf8(script), error).parent_path();
   if (error) directory = std::filesystem::current_path();
   std::string text = host::platform::pathToUtf8(directory);
   const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
@@ -197,7 +200,7 @@ std::optional<int> configureEngine(const Options& options, std::FILE*& logFile) 
   }
   if (!options.logFile) {
     // No log unless asked for, as the engine's log console stays hidden until opened.
-    engine.setLogSink([](const tTJSString&) {});
+    engine.setLogOutput(nullptr);
   } else {
     logFile = *options.logFile == "-" ? stderr : host::platform::openFile(*options.logFile, "wb");
     if (!logFile) {
@@ -205,10 +208,7 @@ std::optional<int> configureEngine(const Options& options, std::FILE*& logFile) 
                    std::strerror(errno));
       return kExitScriptError;
     }
-    engine.setLogSink([logFile](const tTJSString& line) {
-      const std::string text = line.toUtf8() + "\n";
-      std::fwrite(text.data(), 1, text.size(), logFile);
-    });
+    engine.setLogOutput(logFile);
   }
   return std::nullopt;
 }
@@ -239,8 +239,10 @@ int runScript(const Options& options) {
       } else {
         interpreter.runFile(options.script);
       }
+      host::Engine::instance().flushLog();
     } catch (const std::exception& error) {
       // Host errors, and anything else the runtime or a plug-in let escape (bad_alloc, ...).
+      host::Engine::instance().flushLog();
       std::fflush(stdout);
       std::fprintf(stderr, "%s\n", host::script::describeCurrentError(error.what()).c_str());
       status = kExitScriptError;
@@ -331,7 +333,7 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   if (logFile) {
-    host::Engine::instance().setLogSink({});
+    host::Engine::instance().setLogOutput(nullptr);
     if (logFile != stderr) std::fclose(logFile);
   }
   return status;

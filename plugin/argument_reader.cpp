@@ -34,8 +34,7 @@ bool typeMatches(tTJSVariantType actual, ArgumentType wanted) {
 
 ArgumentReader::ArgumentReader(const tjs_char* functionName, tjs_int numparams, tTJSVariant** param,
                                tjs_int requiredCount)
-    : functionName_(functionName), param_(param), count_(numparams < 0 ? 0 : numparams),
-      requiredCount_(requiredCount) {
+    : functionName_(functionName), param_(param), count_(numparams < 0 ? 0 : numparams), requiredCount_(requiredCount) {
   addLogFormatted(u"Constructor: num=%1 req=%2", ttstr(numparams), ttstr(requiredCount));
 }
 
@@ -100,9 +99,7 @@ ttstr ArgumentReader::optionalText(const ttstr& defaultValue) {
 }
 
 void ArgumentReader::raise(const ttstr& message) const { raisePluginError(message, functionName_); }
-void ArgumentReader::raise(const tjs_char* format, const ttstr& p1) const {
-  raiseFormatted(format, functionName_, p1);
-}
+void ArgumentReader::raise(const tjs_char* format, const ttstr& p1) const { raiseFormatted(format, functionName_, p1); }
 void ArgumentReader::raise(const tjs_char* format, const ttstr& p1, const ttstr& p2) const {
   raiseFormatted(format, functionName_, p1, p2);
 }

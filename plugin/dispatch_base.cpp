@@ -12,9 +12,7 @@ struct NumberText {
   explicit NumberText(tjs_int number) { vornex::imports::intToText(number, text); }
 };
 
-tjs_error unnamedOrMissing(const tjs_char* membername) {
-  return membername ? TJS_E_MEMBERNOTFOUND : TJS_E_NOTIMPL;
-}
+tjs_error unnamedOrMissing(const tjs_char* membername) { return membername ? TJS_E_MEMBERNOTFOUND : TJS_E_NOTIMPL; }
 }  // namespace
 
 tjs_int pluginReferenceCount() { return thePluginReferenceCount; }
@@ -46,8 +44,7 @@ tjs_error tTJSDispatch::invokeMemberByNum(tjs_uint32 flag, tjs_int num, tTJSVari
   return invokeMember(flag, NumberText(num).text, nullptr, result, numparams, param, objthis);
 }
 
-tjs_error tTJSDispatch::readMember(tjs_uint32, const tjs_char* membername, tjs_uint32*, tTJSVariant*,
-                                   iTJSDispatch2*) {
+tjs_error tTJSDispatch::readMember(tjs_uint32, const tjs_char* membername, tjs_uint32*, tTJSVariant*, iTJSDispatch2*) {
   return unnamedOrMissing(membername);
 }
 tjs_error tTJSDispatch::readIndexed(tjs_uint32 flag, tjs_int num, tTJSVariant* result, iTJSDispatch2* objthis) {
@@ -58,8 +55,7 @@ tjs_error tTJSDispatch::writeMember(tjs_uint32, const tjs_char* membername, tjs_
                                     iTJSDispatch2*) {
   return unnamedOrMissing(membername);
 }
-tjs_error tTJSDispatch::writeIndexed(tjs_uint32 flag, tjs_int num, const tTJSVariant* param,
-                                     iTJSDispatch2* objthis) {
+tjs_error tTJSDispatch::writeIndexed(tjs_uint32 flag, tjs_int num, const tTJSVariant* param, iTJSDispatch2* objthis) {
   return writeMember(flag, NumberText(num).text, nullptr, param, objthis);
 }
 
@@ -128,8 +124,8 @@ tjs_error tTJSDispatch::applyOperation(tjs_uint32 flag, const tjs_char* memberna
   if (result) result->CopyRef(value);
   return TJS_S_OK;
 }
-tjs_error tTJSDispatch::applyOperationByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result,
-                                            const tTJSVariant* param, iTJSDispatch2* objthis) {
+tjs_error tTJSDispatch::applyOperationByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, const tTJSVariant* param,
+                                            iTJSDispatch2* objthis) {
   return applyOperation(flag, NumberText(num).text, nullptr, result, param, objthis);
 }
 

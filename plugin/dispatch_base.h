@@ -21,16 +21,15 @@ class tTJSDispatch : public iTJSDispatch2 {
 
   tjs_error invokeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, tTJSVariant* result,
                          tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) override;
-  tjs_error invokeMemberByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, tjs_int numparams,
-                              tTJSVariant** param, iTJSDispatch2* objthis) override;
+  tjs_error invokeMemberByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, tjs_int numparams, tTJSVariant** param,
+                              iTJSDispatch2* objthis) override;
   tjs_error readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, tTJSVariant* result,
                        iTJSDispatch2* objthis) override;
   tjs_error readIndexed(tjs_uint32 flag, tjs_int num, tTJSVariant* result, iTJSDispatch2* objthis) override;
   tjs_error writeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, const tTJSVariant* param,
                         iTJSDispatch2* objthis) override;
   tjs_error writeIndexed(tjs_uint32 flag, tjs_int num, const tTJSVariant* param, iTJSDispatch2* objthis) override;
-  tjs_error getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint,
-                     iTJSDispatch2* objthis) override;
+  tjs_error getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2* objthis) override;
   tjs_error getCountByNum(tjs_int* result, tjs_int num, iTJSDispatch2* objthis) override;
   tjs_error writeMemberByVS(tjs_uint32 flag, tTJSVariantString* membername, const tTJSVariant* param,
                             iTJSDispatch2* objthis) override;
@@ -38,19 +37,18 @@ class tTJSDispatch : public iTJSDispatch2 {
   tjs_error removeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                          iTJSDispatch2* objthis) override;
   tjs_error removeMemberByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2* objthis) override;
-  tjs_error invalidate(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                       iTJSDispatch2* objthis) override;
+  tjs_error invalidate(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2* objthis) override;
   tjs_error invalidateByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2* objthis) override;
   tjs_error isValidObject(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                           iTJSDispatch2* objthis) override;
   tjs_error isValidObjectByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2* objthis) override;
   tjs_error createNew(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2** result,
                       tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) override;
-  tjs_error createNewByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2** result, tjs_int numparams,
-                           tTJSVariant** param, iTJSDispatch2* objthis) override;
+  tjs_error createNewByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2** result, tjs_int numparams, tTJSVariant** param,
+                           iTJSDispatch2* objthis) override;
   tjs_error reserved1() override;
-  tjs_error testInstanceOf(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                           const tjs_char* classname, iTJSDispatch2* objthis) override;
+  tjs_error testInstanceOf(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, const tjs_char* classname,
+                           iTJSDispatch2* objthis) override;
   tjs_error testInstanceOfByNum(tjs_uint32 flag, tjs_int num, const tjs_char* classname,
                                 iTJSDispatch2* objthis) override;
   tjs_error applyOperation(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, tTJSVariant* result,

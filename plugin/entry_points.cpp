@@ -19,7 +19,9 @@ void logEvent(const tjs_char* function, const tjs_char* event) {
 }
 
 // The global object with the one reference TVPGetScriptDispatch gives its caller.
-HeldReference<iTJSDispatch2> globalObject() { return HeldReference<iTJSDispatch2>::adopt(imports::getScriptDispatch()); }
+HeldReference<iTJSDispatch2> globalObject() {
+  return HeldReference<iTJSDispatch2>::adopt(imports::getScriptDispatch());
+}
 
 void runScriptText(const ttstr& text) { imports::executeExpression(&text, nullptr); }
 

@@ -13,7 +13,7 @@ struct MemberRow {
   const tjs_char* globalName;  // as the verbose log shows it, e.g. u"global.Array.shuffle"
   MemberParent parent;
   const tjs_char* memberName;
-  tjs_uint32 flag;             // writeMember flag
+  tjs_uint32 flag;  // writeMember flag
   // Returns a new object holding one reference for the caller: a member object
   // (&newMemberObject<tTVPPluginMember_...>) or a class object from its class builder.
   iTJSDispatch2* (*create)();

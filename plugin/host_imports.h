@@ -28,10 +28,12 @@ Fn resolveOnce(Fn& cache, const char* signature) {
   return cache;
 }
 
-#define VORNEX_HOST_FUNCTION(signature, Ret, ...)                 \
-  static Ret (*cached)(__VA_ARGS__) = nullptr;                    \
+#define VORNEX_HOST_FUNCTION(signature, Ret, ...) \
+  static Ret (*cached)(__VA_ARGS__) = nullptr;    \
   auto fn = ::vornex::imports::resolveOnce(cached, signature)
 
+// Signatures stay whole on one line each, so that a search for one finds it.
+// clang-format off
 // ---- variants --------------------------------------------------------------------------------
 inline void variantConstruct(tTJSVariant* self) {
   VORNEX_HOST_FUNCTION("tTJSVariant::tTJSVariant()", void, tTJSVariant*);
@@ -402,6 +404,7 @@ inline void registerNativeMember(tTJSNativeClass* nativeClass, const tjs_char* n
   fn(nativeClass, name, member, className, kind, flags);
 }
 
+// clang-format on
 #undef VORNEX_HOST_FUNCTION
 
 }  // namespace vornex::imports

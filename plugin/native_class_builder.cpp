@@ -37,8 +37,6 @@ void NativeClassBuilder::addProperty(const tjs_char* name, tTJSNativeClassProper
   registerMember(name, imports::createNativeProperty(getter, setter), nitProperty, flags);
 }
 
-iTJSDispatch2* NativeClassBuilder::finish() {
-  return class_.release();
-}
+iTJSDispatch2* NativeClassBuilder::finish() { return class_.release(); }
 
 }  // namespace vornex

@@ -9,7 +9,6 @@ namespace vornex {
 
 // Fills "%1" (and "%2") of `format` through the host's message formatter, then raisePluginError.
 [[noreturn]] void raiseFormatted(const tjs_char* format, const ttstr& functionName, const ttstr& p1);
-[[noreturn]] void raiseFormatted(const tjs_char* format, const ttstr& functionName, const ttstr& p1,
-                                 const ttstr& p2);
+[[noreturn]] void raiseFormatted(const tjs_char* format, const ttstr& functionName, const ttstr& p1, const ttstr& p2);
 
 }  // namespace vornex

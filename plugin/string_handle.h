@@ -11,7 +11,7 @@ class tTJSString {
   // Implicit so that literals (u"...") pass wherever a host string is wanted. Null gives "".
   tTJSString(const tjs_char* text);  // NOLINT(google-explicit-constructor)
   explicit tTJSString(std::u16string_view text);
-  explicit tTJSString(tjs_int value);  // decimal text
+  explicit tTJSString(tjs_int value);             // decimal text
   explicit tTJSString(const tTJSVariant& value);  // the host's string conversion of any value
   tTJSString(const tTJSString& other);
   tTJSString& operator=(const tTJSString& other);

@@ -63,7 +63,8 @@ HeldOctet readStringOrOctet(ArgumentReader& args) {
     const tjs_int mode = args.optionalInt32(kOctetModeLocale);
     return stringToOctet(text, mode, args.functionName());
   }
-  if (args.hasType(args.position(), ArgumentType::Octet)) return HeldOctet::share(args.requireOctet().AsOctetNoAddRef());
+  if (args.hasType(args.position(), ArgumentType::Octet))
+    return HeldOctet::share(args.requireOctet().AsOctetNoAddRef());
   args.raiseForArgument(message::kStringOrOctetExpected, args.position());
 }
 

@@ -52,8 +52,8 @@ VariantKind classifyVariant(const tTJSVariant* value) {
 
 const tjs_char* variantKindName(VariantKind kind) {
   static constexpr const tjs_char* kNames[] = {
-      u"void",   u"null",  u"Integer",  u"Real",     u"String", u"Octet",     u"Object",
-      u"Class",  u"Function", u"Property", u"Array", u"Dictionary", u"undefined",
+      u"void",  u"null",     u"Integer",  u"Real",  u"String",     u"Octet",     u"Object",
+      u"Class", u"Function", u"Property", u"Array", u"Dictionary", u"undefined",
   };
   const auto code = static_cast<tjs_int>(kind);
   if (code < 0 || code >= static_cast<tjs_int>(std::size(kNames))) return u"undefined";
@@ -118,8 +118,7 @@ void arrayClear(iTJSDispatch2* array, const tjs_char* functionName) {
   invokeArrayMethod(array, u"clear", 0, nullptr, u"Array.clear", functionName);
 }
 
-tjs_error collectClassInstanceInfo(const tTJSVariant* object, const tTJSVariant* array,
-                                   const tjs_char* functionName) {
+tjs_error collectClassInstanceInfo(const tTJSVariant* object, const tTJSVariant* array, const tjs_char* functionName) {
   if (!object) return TJS_S_OK;
   iTJSDispatch2* target = object->AsObjectNoAddRef();
   iTJSDispatch2* names = array->AsObjectNoAddRef();

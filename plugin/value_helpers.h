@@ -37,10 +37,8 @@ void newArray(tTJSVariant& result);
 tjs_int arrayCount(iTJSDispatch2* array, const tjs_char* functionName = message::kAnonymousFunc);
 tTJSVariant arrayGet(iTJSDispatch2* array, tjs_int index, const tjs_char* functionName = message::kAnonymousFunc,
                      bool ignoreProperty = false);
-void arrayAdd(iTJSDispatch2* array, const tTJSVariant& value,
-              const tjs_char* functionName = message::kAnonymousFunc);
-void arrayAssign(iTJSDispatch2* array, iTJSDispatch2* source,
-                 const tjs_char* functionName = message::kAnonymousFunc);
+void arrayAdd(iTJSDispatch2* array, const tTJSVariant& value, const tjs_char* functionName = message::kAnonymousFunc);
+void arrayAssign(iTJSDispatch2* array, iTJSDispatch2* source, const tjs_char* functionName = message::kAnonymousFunc);
 void arrayErase(iTJSDispatch2* array, tjs_int index, const tjs_char* functionName = message::kAnonymousFunc);
 void arrayClear(iTJSDispatch2* array, const tjs_char* functionName = message::kAnonymousFunc);
 

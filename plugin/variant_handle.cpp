@@ -94,7 +94,9 @@ tTJSVariantClosure& tTJSVariant::AsObjectClosureNoAddRef() const {
 }
 tTJSVariantOctet* tTJSVariant::AsOctetNoAddRef() const { return imports::variantAsOctetNoAddRef(this); }
 
-bool tTJSVariant::DiscernCompare(const tTJSVariant& other) const { return imports::variantDiscernCompare(this, &other); }
+bool tTJSVariant::DiscernCompare(const tTJSVariant& other) const {
+  return imports::variantDiscernCompare(this, &other);
+}
 bool tTJSVariant::NormalCompare(const tTJSVariant& other) const { return imports::variantNormalCompare(this, &other); }
 
 void* tTJSVariant::operator new[](std::size_t bytes) { return imports::variantArrayAllocate(bytes); }

@@ -19,8 +19,8 @@ double normalMagic();
 
 // The second deviate of a Box-Muller pair, kept for the next call.
 struct GaussianSpare {
-    double value = 0.0;
-    bool valid = false;
+  double value = 0.0;
+  bool valid = false;
 };
 
 // Kinderman-Monahan ratio of uniforms; nullopt when no attempt was accepted.

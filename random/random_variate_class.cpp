@@ -101,7 +101,9 @@ random::GaussianSpare gaussSpare;  // shared by every gaussDist call of the proc
 
 iTJSNativeInstance* newRandomVariateInstance() { return new (std::nothrow) Instance(); }
 
-Instance* nativeInstance(iTJSDispatch2* object) { return getNativeInstance<Instance>(object, randomVariateClassId.value); }
+Instance* nativeInstance(iTJSDispatch2* object) {
+  return getNativeInstance<Instance>(object, randomVariateClassId.value);
+}
 
 void bindRandomSource(Instance& self, const tTJSVariant& source) {
   const tTJSVariantClosure& closure = source.AsObjectClosureNoAddRef();
@@ -151,8 +153,8 @@ double callNonuniform(const Instance& self, const ArgumentReader& args) {
   }
   tTJSVariant value;
   const tTJSVariantClosure& closure = function.closure();
-  const tjs_error called = closure.Object->invokeMember(0, nullptr, nullptr, &value, args.count() + 1,
-                                                         arguments.data(), closureThis(closure));
+  const tjs_error called = closure.Object->invokeMember(0, nullptr, nullptr, &value, args.count() + 1, arguments.data(),
+                                                        closureThis(closure));
   if (TJS_FAILED(called)) args.raise(message::kFunctionFailed, u"nonuniform");
   return value.AsReal();
 }

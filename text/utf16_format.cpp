@@ -81,12 +81,12 @@ std::u16string decodeUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const auto lead = static_cast<unsigned char>(bytes[i]);
     // Continuation bytes, 0xC0, 0xC1 and 0xF5 and above never start a character (extra = 4).
-    const std::size_t extra = lead < 0x80    ? 0
-                              : lead < 0xC2  ? 4
-                              : lead < 0xE0  ? 1
-                              : lead < 0xF0  ? 2
-                              : lead < 0xF5  ? 3
-                                             : 4;
+    const std::size_t extra = lead < 0x80   ? 0
+                              : lead < 0xC2 ? 4
+                              : lead < 0xE0 ? 1
+                              : lead < 0xF0 ? 2
+                              : lead < 0xF5 ? 3
+                                            : 4;
     char32_t code = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
     bool valid = extra < 4 && i + extra < bytes.size();
     for (std::size_t k = 1; valid && k <= extra; ++k) {

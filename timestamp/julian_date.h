@@ -16,30 +16,30 @@ inline constexpr double kSecondsPerDay = 86400.0;
 
 // Years have no 0: the year before 1 is -1.
 struct CivilDate {
-    std::int32_t year;
-    std::int32_t month;  // 1 ... 12
-    std::int32_t date;   // 1 ... 31
+  std::int32_t year;
+  std::int32_t month;  // 1 ... 12
+  std::int32_t date;   // 1 ... 31
 };
 
 // An instant: jd in days of Universal Time beginning at noon, and jdTime, the fraction of the
 // Julian day kept beside it (0 <= jdTime < 1) because jd alone resolves only ~40 us.
 struct JulianInstant {
-    double jd;
-    double jdTime;
+  double jd;
+  double jdTime;
 };
 
 // The local view of an instant in one zone.
 struct LocalFields {
-    std::int32_t year;
-    std::int32_t month;
-    std::int32_t date;
-    std::int32_t hours;
-    std::int32_t minutes;
-    std::int32_t seconds;  // realSeconds truncated
-    double realSeconds;    // 0 <= value < 60, whole microseconds
-    std::int32_t day;      // weekday: 0 = Monday ... 6 = Sunday
-    std::int32_t doy;      // 1 = 1 January
-    bool isLeapYear;
+  std::int32_t year;
+  std::int32_t month;
+  std::int32_t date;
+  std::int32_t hours;
+  std::int32_t minutes;
+  std::int32_t seconds;  // realSeconds truncated
+  double realSeconds;    // 0 <= value < 60, whole microseconds
+  std::int32_t day;      // weekday: 0 = Monday ... 6 = Sunday
+  std::int32_t doy;      // 1 = 1 January
+  bool isLeapYear;
 };
 
 bool isLeapYear(std::int32_t year);
@@ -59,7 +59,7 @@ std::int32_t weekdayOfDayNumber(std::int64_t dayNumber);
 // Empty for year 0, month or day out of 1 ... 12 / 1 ... 31, a date before 25 November -4714, a
 // non-finite seconds value, or a result whose local day lies outside kFirstLocalDay ... kLastLocalDay.
 std::optional<JulianInstant> toJulianDate(std::int32_t offsetSeconds, std::int32_t year, std::int32_t month,
-                           std::int32_t date, std::int32_t hours, std::int32_t minutes, double seconds);
+                                          std::int32_t date, std::int32_t hours, std::int32_t minutes, double seconds);
 
 // The local fields of an instant. Date and time of day come from one quantity (the day under jd,
 // jdTime and the offset) rounded to the microsecond, so whole times read back whole.
@@ -75,7 +75,7 @@ JulianInstant instantFromJulianDate(double jd);
 // Time part of add: moves the instant by days, hours, minutes and seconds, carrying the fraction
 // through jdTime. Empty when the result is not finite.
 std::optional<JulianInstant> addTime(JulianInstant from, std::int32_t days, std::int32_t hours, std::int32_t minutes,
-                      double seconds);
+                                     double seconds);
 
 // Calendar part of add: shifts the year and month by whole months and clamps the date to the
 // new month's last day (31 January + 1 month = 28/29 February). Empty for year 0 or a year
@@ -84,19 +84,20 @@ std::optional<CivilDate> addCalendarMonths(CivilDate from, std::int32_t years, s
 
 // The whole add: time part, then the calendar part on the local fields that result, rebuilt in
 // the same zone. Days and time go before months and years. Empty when any step refuses.
-std::optional<JulianInstant> addTo(JulianInstant from, std::int32_t offsetSeconds, std::int32_t years, std::int32_t months,
-                    std::int32_t days, std::int32_t hours, std::int32_t minutes, double seconds);
+std::optional<JulianInstant> addTo(JulianInstant from, std::int32_t offsetSeconds, std::int32_t years,
+                                   std::int32_t months, std::int32_t days, std::int32_t hours, std::int32_t minutes,
+                                   double seconds);
 
 // Field selection for compareFields, one bit per letter of a field string.
 enum CompareFieldBit : std::uint32_t {
-    kCompareYear = 0x01,         // Y
-    kCompareMonth = 0x02,        // m
-    kCompareDate = 0x04,         // d
-    kCompareHours = 0x08,        // H
-    kCompareMinutes = 0x10,      // M
-    kCompareSeconds = 0x20,      // S
-    kCompareRealSeconds = 0x40,  // s, within a tolerance
-    kCompareWeekday = 0x80,      // A
+  kCompareYear = 0x01,         // Y
+  kCompareMonth = 0x02,        // m
+  kCompareDate = 0x04,         // d
+  kCompareHours = 0x08,        // H
+  kCompareMinutes = 0x10,      // M
+  kCompareSeconds = 0x20,      // S
+  kCompareRealSeconds = 0x40,  // s, within a tolerance
+  kCompareWeekday = 0x80,      // A
 };
 
 // Mask of the known letters in text; other characters are ignored.

@@ -11,31 +11,30 @@
 // illuminated, lunation, jdLunation.
 // leapMonth is stored as the integer 0 or 1; moonPhase and lunation are stored as reals.
 struct LunisolarRecord {
-    std::int32_t year = 0;         // lunar year, Gregorian numbering without a year 0
-    std::int32_t month = 0;        // 1 ... 12
-    std::int32_t date = 0;         // 1 ... 30
-    bool leapMonth = false;
-    double jdJST = 0;              // the instant as a Julian Date in local (Japan) time
-    double tzOffset = 0;           // the zone term used
-    double mjd = 0;                // jdJST - 2400000.5
-    std::int32_t rokuyou = 0;      // 0 ... 5
-    std::int32_t solarTerm = -1;   // -1, or k when the sun reaches 15k degrees in the window
-    std::int32_t heavenlyStemDay = 0;     // 0 ... 9
-    std::int32_t earthlyBranchDay = 0;    // 0 ... 11
-    std::int32_t heavenlyStemYear = 0;    // 0 ... 9
-    std::int32_t earthlyBranchYear = 0;   // 0 ... 11
-    double moonAge = 0;            // days since the new moon that opened the current lunation
-    double moonAgeAtNoon = 0;      // the same, at 12:00 of the local day
-    std::int32_t moonPhase = 0;    // 0 ... 27
-    double illuminated = 0;        // percent of the disc
-    std::int32_t lunation = 0;     // lunation number
-    double jdLunation = 0;         // UT Julian Date of the new moon that opened the lunation
+  std::int32_t year = 0;   // lunar year, Gregorian numbering without a year 0
+  std::int32_t month = 0;  // 1 ... 12
+  std::int32_t date = 0;   // 1 ... 30
+  bool leapMonth = false;
+  double jdJST = 0;                    // the instant as a Julian Date in local (Japan) time
+  double tzOffset = 0;                 // the zone term used
+  double mjd = 0;                      // jdJST - 2400000.5
+  std::int32_t rokuyou = 0;            // 0 ... 5
+  std::int32_t solarTerm = -1;         // -1, or k when the sun reaches 15k degrees in the window
+  std::int32_t heavenlyStemDay = 0;    // 0 ... 9
+  std::int32_t earthlyBranchDay = 0;   // 0 ... 11
+  std::int32_t heavenlyStemYear = 0;   // 0 ... 9
+  std::int32_t earthlyBranchYear = 0;  // 0 ... 11
+  double moonAge = 0;                  // days since the new moon that opened the current lunation
+  double moonAgeAtNoon = 0;            // the same, at 12:00 of the local day
+  std::int32_t moonPhase = 0;          // 0 ... 27
+  double illuminated = 0;              // percent of the disc
+  std::int32_t lunation = 0;           // lunation number
+  double jdLunation = 0;               // UT Julian Date of the new moon that opened the lunation
 };
 
 // The lunisolar date of the instant jdJST (Julian Date on local time, i.e. UT Julian Date minus
 // zoneTerm). Japan's calendar uses kJapanZoneTerm. jdJST should be finite and positive.
-LunisolarRecord computeLunisolar(double jdJST, double zoneTerm,
-                                 SeriesEvaluation evaluation = SeriesEvaluation::Fast);
+LunisolarRecord computeLunisolar(double jdJST, double zoneTerm, SeriesEvaluation evaluation = SeriesEvaluation::Fast);
 
 // Sets rokuyou, solarTerm and the four stem and branch fields from year, month, date, jdJST and
 // tzOffset.

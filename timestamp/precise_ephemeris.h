@@ -8,9 +8,9 @@
 double deltaTSeconds(double jdUT);
 
 struct ApparentSunMoon {
-    double sunLongitude;   // degrees, [0, 360), ecliptic and equinox of date
-    double moonLongitude;  // degrees, [0, 360)
-    double illuminated;    // percent of the moon's disc lit, from the true phase angle
+  double sunLongitude;   // degrees, [0, 360), ecliptic and equinox of date
+  double moonLongitude;  // degrees, [0, 360)
+  double illuminated;    // percent of the moon's disc lit, from the true phase angle
 };
 
 // The sun's apparent longitude (aberration and nutation included), in degrees [0, 360).

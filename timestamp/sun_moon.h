@@ -24,8 +24,7 @@ double centuryArgument(double localDayCount, double zoneTerm);
 // Ecliptic longitudes in degrees, [0, 360).
 double sunLongitude(double centuries, SeriesEvaluation evaluation = SeriesEvaluation::Fast);
 double moonLongitude(double centuries, SeriesEvaluation evaluation = SeriesEvaluation::Fast);
-double sunLongitudeAt(double localDayCount, double zoneTerm,
-                      SeriesEvaluation evaluation = SeriesEvaluation::Fast);
+double sunLongitudeAt(double localDayCount, double zoneTerm, SeriesEvaluation evaluation = SeriesEvaluation::Fast);
 
 // The local day count nearest to localDayCount (within half a year) at which the sun's longitude
 // is targetDegrees, to about a second. Where the series stops converging (far future) the search

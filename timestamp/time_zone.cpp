@@ -53,13 +53,11 @@ namespace {
 
 char16_t asciiLower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }
 
-bool namesUtc(std::u16string_view name) {
-    return zoneNameEquals(u"utc", name) || zoneNameEquals(u"gmt", name);
-}
+bool namesUtc(std::u16string_view name) { return zoneNameEquals(u"utc", name) || zoneNameEquals(u"gmt", name); }
 
 bool rowMatches(const TimeZoneEntry& row, std::u16string_view name, bool byFullName) {
-    const char16_t* rowName = byFullName ? row.tzFullName : row.tz;
-    return rowName != nullptr && zoneNameEquals(rowName, name);
+  const char16_t* rowName = byFullName ? row.tzFullName : row.tz;
+  return rowName != nullptr && zoneNameEquals(rowName, name);
 }
 
 const TimeZoneEntry* currentDefault = nullptr;
@@ -67,44 +65,44 @@ const TimeZoneEntry* currentDefault = nullptr;
 }  // namespace
 
 bool zoneNameEquals(const char16_t* entryName, std::u16string_view name) {
-    std::size_t i = 0;
-    for (; entryName[i] != u'\0'; ++i) {
-        if (i == name.size() || asciiLower(entryName[i]) != asciiLower(name[i])) return false;
-    }
-    return i == name.size();
+  std::size_t i = 0;
+  for (; entryName[i] != u'\0'; ++i) {
+    if (i == name.size() || asciiLower(entryName[i]) != asciiLower(name[i])) return false;
+  }
+  return i == name.size();
 }
 
 const TimeZoneEntry* searchPreferred(std::u16string_view name, bool dst, bool byFullName) {
-    if (namesUtc(name)) return &utcZone;
-    for (const TimeZoneEntry* row = preferredZones; row->tz != nullptr; ++row) {
-        if (rowMatches(*row, name, byFullName) && (row->dst != 0) == dst) return row;
-    }
-    return nullptr;
+  if (namesUtc(name)) return &utcZone;
+  for (const TimeZoneEntry* row = preferredZones; row->tz != nullptr; ++row) {
+    if (rowMatches(*row, name, byFullName) && (row->dst != 0) == dst) return row;
+  }
+  return nullptr;
 }
 
 const TimeZoneEntry* searchAll(std::u16string_view name, bool dst, bool byFullName) {
-    if (namesUtc(name)) return &utcZone;
-    const TimeZoneEntry* firstOfName = nullptr;
-    for (const TimeZoneEntry* row = allZones; row->tz != nullptr; ++row) {
-        if (!rowMatches(*row, name, byFullName)) continue;
-        if ((row->dst != 0) == dst) return row;
-        if (firstOfName == nullptr) firstOfName = row;
-    }
-    return firstOfName;
+  if (namesUtc(name)) return &utcZone;
+  const TimeZoneEntry* firstOfName = nullptr;
+  for (const TimeZoneEntry* row = allZones; row->tz != nullptr; ++row) {
+    if (!rowMatches(*row, name, byFullName)) continue;
+    if ((row->dst != 0) == dst) return row;
+    if (firstOfName == nullptr) firstOfName = row;
+  }
+  return firstOfName;
 }
 
 const TimeZoneEntry* findZone(std::u16string_view name, bool dst, bool fullNamesAllowed) {
-    for (bool byFullName : {false, true}) {
-        if (byFullName && !fullNamesAllowed) break;
-        if (const TimeZoneEntry* found = searchPreferred(name, dst, byFullName)) return found;
-        if (const TimeZoneEntry* found = searchAll(name, dst, byFullName)) return found;
-    }
-    return nullptr;
+  for (bool byFullName : {false, true}) {
+    if (byFullName && !fullNamesAllowed) break;
+    if (const TimeZoneEntry* found = searchPreferred(name, dst, byFullName)) return found;
+    if (const TimeZoneEntry* found = searchAll(name, dst, byFullName)) return found;
+  }
+  return nullptr;
 }
 
 const TimeZoneEntry* defaultZone() {
-    if (currentDefault == nullptr) currentDefault = findZone(u"JST", false, false);
-    return currentDefault;
+  if (currentDefault == nullptr) currentDefault = findZone(u"JST", false, false);
+  return currentDefault;
 }
 
 void setDefaultZone(const TimeZoneEntry& entry) { currentDefault = &entry; }

@@ -7,10 +7,10 @@
 
 // A fixed offset with its daylight flag; nothing here depends on the date.
 struct TimeZoneEntry {
-    const char16_t* tz;          // lower-case abbreviation; null only in a table's end row
-    std::int32_t dst;            // 1 for a daylight variant
-    std::int32_t tzSeconds;      // east of UT: local = UT + tzSeconds
-    const char16_t* tzFullName;  // tz database name; null for the military letters
+  const char16_t* tz;          // lower-case abbreviation; null only in a table's end row
+  std::int32_t dst;            // 1 for a daylight variant
+  std::int32_t tzSeconds;      // east of UT: local = UT + tzSeconds
+  const char16_t* tzFullName;  // tz database name; null for the military letters
 };
 
 extern const TimeZoneEntry utcZone;

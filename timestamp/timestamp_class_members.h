@@ -27,17 +27,17 @@ void check(Native& self, const Rejection& rejection);
 // name comes back afterwards: script code called from a member (a Date's getters) may run another
 // member of the same object.
 class MemberScope {
-public:
-    MemberScope(Native& self, const tjs_char* name) : self_(self), previous_(self.currentMember) {
-        self_.currentMember = name;
-    }
-    MemberScope(const MemberScope&) = delete;
-    MemberScope& operator=(const MemberScope&) = delete;
-    ~MemberScope() { self_.currentMember = previous_; }
+ public:
+  MemberScope(Native& self, const tjs_char* name) : self_(self), previous_(self.currentMember) {
+    self_.currentMember = name;
+  }
+  MemberScope(const MemberScope&) = delete;
+  MemberScope& operator=(const MemberScope&) = delete;
+  ~MemberScope() { self_.currentMember = previous_; }
 
-private:
-    Native& self_;
-    const tjs_char* previous_;
+ private:
+  Native& self_;
+  const tjs_char* previous_;
 };
 
 // Instance method: -1008 without an instance, -1004 with fewer than `required` arguments; else
@@ -45,46 +45,45 @@ private:
 template <typename Body>
 tjs_error runMethod(iTJSDispatch2* objthis, const tjs_char* name, tjs_int required, tjs_int numparams,
                     tTJSVariant** param, Body&& body) {
-    Native* self = instanceOf(objthis);
-    if (!self) return TJS_E_NATIVECLASSCRASH;
-    ArgumentReader args(name, numparams, param, required);
-    if (tjs_error count = args.checkCount()) return count;
-    MemberScope scope(*self, name);
-    body(*self, args);
-    return TJS_S_OK;
+  Native* self = instanceOf(objthis);
+  if (!self) return TJS_E_NATIVECLASSCRASH;
+  ArgumentReader args(name, numparams, param, required);
+  if (tjs_error count = args.checkCount()) return count;
+  MemberScope scope(*self, name);
+  body(*self, args);
+  return TJS_S_OK;
 }
 
 // Class-wide method: as runMethod without an instance.
 template <typename Body>
-tjs_error runStaticMethod(const tjs_char* name, tjs_int required, tjs_int numparams, tTJSVariant** param,
-                          Body&& body) {
-    ArgumentReader args(name, numparams, param, required);
-    if (tjs_error count = args.checkCount()) return count;
-    body(args);
-    return TJS_S_OK;
+tjs_error runStaticMethod(const tjs_char* name, tjs_int required, tjs_int numparams, tTJSVariant** param, Body&& body) {
+  ArgumentReader args(name, numparams, param, required);
+  if (tjs_error count = args.checkCount()) return count;
+  body(args);
+  return TJS_S_OK;
 }
 
 // Property read: no trace lines; nothing is written without a result slot.
 template <typename Read>
 tjs_error readProperty(iTJSDispatch2* objthis, tTJSVariant* result, Read&& read) {
-    Native* self = instanceOf(objthis);
-    if (!self) return TJS_E_NATIVECLASSCRASH;
-    if (result) read(*self, *result);
-    return TJS_S_OK;
+  Native* self = instanceOf(objthis);
+  if (!self) return TJS_E_NATIVECLASSCRASH;
+  if (result) read(*self, *result);
+  return TJS_S_OK;
 }
 
 // Property assignment: the value is argument 1 of a call named `name`.
 template <typename Write>
 tjs_error writeProperty(iTJSDispatch2* objthis, const tTJSVariant* value, const tjs_char* name, Write&& write) {
-    tTJSVariant* params[] = {const_cast<tTJSVariant*>(value)};
-    return runMethod(objthis, name, 1, value ? 1 : 0, params,
-                     [&](Native& self, ArgumentReader& args) { write(self, args); });
+  tTJSVariant* params[] = {const_cast<tTJSVariant*>(value)};
+  return runMethod(objthis, name, 1, value ? 1 : 0, params,
+                   [&](Native& self, ArgumentReader& args) { write(self, args); });
 }
 
 template <typename Write>
 tjs_error writeStaticProperty(const tTJSVariant* value, const tjs_char* name, Write&& write) {
-    tTJSVariant* params[] = {const_cast<tTJSVariant*>(value)};
-    return runStaticMethod(name, 1, value ? 1 : 0, params, write);
+  tTJSVariant* params[] = {const_cast<tTJSVariant*>(value)};
+  return runStaticMethod(name, 1, value ? 1 : 0, params, write);
 }
 
 // The member callbacks, in the order the class registers them.
@@ -92,12 +91,12 @@ tjs_error construct(tTJSVariant* result, tjs_int numparams, tTJSVariant** param,
 tjs_error finalize(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis);
 tjs_error readOnly(const tTJSVariant* value, iTJSDispatch2* objthis);
 
-#define VORNEX_TIMESTAMP_PROPERTY(name)                                  \
-    tjs_error get_##name(tTJSVariant* result, iTJSDispatch2* objthis); \
-    tjs_error set_##name(const tTJSVariant* value, iTJSDispatch2* objthis)
+#define VORNEX_TIMESTAMP_PROPERTY(name)                              \
+  tjs_error get_##name(tTJSVariant* result, iTJSDispatch2* objthis); \
+  tjs_error set_##name(const tTJSVariant* value, iTJSDispatch2* objthis)
 #define VORNEX_TIMESTAMP_READ_ONLY(name) tjs_error get_##name(tTJSVariant* result, iTJSDispatch2* objthis)
 #define VORNEX_TIMESTAMP_METHOD(name) \
-    tjs_error name(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis)
+  tjs_error name(tTJSVariant* result, tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis)
 
 VORNEX_TIMESTAMP_PROPERTY(jd);
 VORNEX_TIMESTAMP_PROPERTY(mjd);

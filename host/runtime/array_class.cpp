@@ -25,9 +25,8 @@ using ArrayMethod = std::function<void(ArrayObject& self, const NativeArguments&
 NativeCallback onArray(ArrayMethod method) { return onInstance<ArrayObject>(std::move(method)); }
 
 [[noreturn]] void rangeError(const char16_t* method, tTVInteger index, std::size_t count) {
-  throwError(tTJSString(u"Array.") + tTJSString(method) + tTJSString(u": index ") +
-             tTJSString(tTJSVariant(index)) + tTJSString(u" is out of range (count ") +
-             tTJSString(static_cast<tjs_int>(count)) + tTJSString(u")"));
+  throwError(tTJSString(u"Array.") + tTJSString(method) + tTJSString(u": index ") + tTJSString(tTJSVariant(index)) +
+             tTJSString(u" is out of range (count ") + tTJSString(static_cast<tjs_int>(count)) + tTJSString(u")"));
 }
 
 // Index into `count` elements; negative counts from the end. `allowEnd` admits count itself.
@@ -168,8 +167,7 @@ void defineArrayMembers(ClassObject& cls) {
                   tTJSVariant doomed = std::move(self.elements()[at]);
                   self.elements().erase(self.elements().begin() + static_cast<std::ptrdiff_t>(at));
                 }));
-  cls.addMethod(tTJSString(u"remove"),
-                onArray([](ArrayObject& self, const NativeArguments& args, tTJSVariant* result) {
+  cls.addMethod(tTJSString(u"remove"), onArray([](ArrayObject& self, const NativeArguments& args, tTJSVariant* result) {
                   bool all = args.given(1) ? args[1].AsBool() : true;
                   tTJSVariant target = args[0];
                   Elements kept, doomed;
@@ -205,7 +203,8 @@ void defineArrayMembers(ClassObject& cls) {
                   tTVInteger start = args.given(1) ? args[1].AsInteger() : 0;
                   const Elements& elements = self.elements();
                   tTVInteger found = -1;
-                  for (tTVInteger i = std::max<tTVInteger>(start, 0); i < static_cast<tTVInteger>(elements.size()); ++i) {
+                  for (tTVInteger i = std::max<tTVInteger>(start, 0); i < static_cast<tTVInteger>(elements.size());
+                       ++i) {
                     if (elements[static_cast<std::size_t>(i)].DiscernCompare(args[0])) {
                       found = i;
                       break;

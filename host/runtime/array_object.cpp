@@ -59,8 +59,8 @@ tjs_error ArrayObject::invokeMemberByNum(tjs_uint32, tjs_int num, tTJSVariant* r
   return callClosure(element.AsObjectClosureNoAddRef(), result, numparams, param, objthis ? objthis : this);
 }
 
-tjs_error ArrayObject::applyOperationByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result,
-                                           const tTJSVariant* param, iTJSDispatch2* objthis) {
+tjs_error ArrayObject::applyOperationByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, const tTJSVariant* param,
+                                           iTJSDispatch2* objthis) {
   tjs_uint32 op = flag & TJS_OP_MASK;
   if (op == 0 || op > TJS_OP_DEC || (!param && op != TJS_OP_INC && op != TJS_OP_DEC)) return TJS_E_INVALIDPARAM;
   tTJSVariant value;
@@ -73,8 +73,7 @@ tjs_error ArrayObject::applyOperationByNum(tjs_uint32 flag, tjs_int num, tTJSVar
   return TJS_S_OK;
 }
 
-tjs_error ArrayObject::getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint,
-                                iTJSDispatch2* objthis) {
+tjs_error ArrayObject::getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2* objthis) {
   if (membername) return HostObject::getCount(result, membername, hint, objthis);
   if (!result) return TJS_E_INVALIDPARAM;
   *result = count();

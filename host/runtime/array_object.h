@@ -23,13 +23,12 @@ class ArrayObject : public InstanceObject {
   // Writes past the end grow the array.
   tjs_error writeIndexed(tjs_uint32 flag, tjs_int num, const tTJSVariant* param, iTJSDispatch2* objthis) override;
   tjs_error removeMemberByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2* objthis) override;
-  tjs_error invokeMemberByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, tjs_int numparams,
-                              tTJSVariant** param, iTJSDispatch2* objthis) override;
+  tjs_error invokeMemberByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, tjs_int numparams, tTJSVariant** param,
+                              iTJSDispatch2* objthis) override;
   tjs_error applyOperationByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, const tTJSVariant* param,
                                 iTJSDispatch2* objthis) override;
   // With no name: the element count.
-  tjs_error getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint,
-                     iTJSDispatch2* objthis) override;
+  tjs_error getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2* objthis) override;
 
  protected:
   friend class ArrayClass;

@@ -32,8 +32,8 @@ ClassObject* exceptionClass() { return ensure(registry().exception, makeExceptio
 ClassObject* debugClass() { return ensure(registry().debug, makeDebugClass); }
 
 void registerBuiltinClasses(iTJSDispatch2* global) {
-  for (ClassObject* cls : {arrayClass(), dictionaryClass(), regExpClass(), dateClass(), mathClass(),
-                           exceptionClass(), debugClass()}) {
+  for (ClassObject* cls :
+       {arrayClass(), dictionaryClass(), regExpClass(), dateClass(), mathClass(), exceptionClass(), debugClass()}) {
     tTJSVariant value(cls);
     checkResult(global->writeMember(TJS_MEMBERENSURE, cls->name().c_str(), nullptr, &value, global), cls->name());
   }

@@ -95,7 +95,8 @@ tjs_error writeStoredValue(MemberTable::Entry& entry, tjs_uint32 flag, const tTJ
   if (holdsObject(entry.value) && !(flag & TJS_IGNOREPROP)) {
     tTJSVariant holder = entry.value;  // the setter may replace or remove the entry
     const tTJSVariantClosure& closure = holder.AsObjectClosureNoAddRef();
-    tjs_error hr = closure.Object->writeMember(0, nullptr, nullptr, &value, closure.ObjThis ? closure.ObjThis : objthis);
+    tjs_error hr =
+        closure.Object->writeMember(0, nullptr, nullptr, &value, closure.ObjThis ? closure.ObjThis : objthis);
     if (hr != TJS_E_NOTIMPL) return hr;
   }
   entry.value = value;
@@ -183,15 +184,14 @@ tjs_error ClassObject::construct(InstanceObject* instance, tjs_int numparams, tT
   return callClosure(function, nullptr, numparams, param, instance);
 }
 
-tjs_error ClassObject::invokeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                                    tTJSVariant* result, tjs_int numparams, tTJSVariant** param,
-                                    iTJSDispatch2* objthis) {
+tjs_error ClassObject::invokeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, tTJSVariant* result,
+                                    tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) {
   if (!membername) return TJS_E_NOTIMPL;
   return invokeByReading(this, flag, membername, hint, result, numparams, param, objthis);
 }
 
-tjs_error ClassObject::readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                                  tTJSVariant* result, iTJSDispatch2* objthis) {
+tjs_error ClassObject::readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, tTJSVariant* result,
+                                  iTJSDispatch2* objthis) {
   if (!membername) return TJS_E_NOTIMPL;
   const MemberTable::Entry* entry = findMember(membername, hint);
   if (!entry) return missingMember(flag, result);
@@ -213,15 +213,13 @@ tjs_error ClassObject::listMembers(tjs_uint32 flag, tTJSVariantClosure* callback
   return enumerateMembers(members_, flag, *callback, objthis ? objthis : this);
 }
 
-tjs_error ClassObject::getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint,
-                                iTJSDispatch2* objthis) {
+tjs_error ClassObject::getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2* objthis) {
   if (membername) return HostObject::getCount(result, membername, hint, objthis);
   return countOwn(members_, result);
 }
 
-tjs_error ClassObject::createNew(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                                 iTJSDispatch2** result, tjs_int numparams, tTJSVariant** param,
-                                 iTJSDispatch2* objthis) {
+tjs_error ClassObject::createNew(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2** result,
+                                 tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) {
   if (membername) return HostObject::createNew(flag, membername, hint, result, numparams, param, objthis);
   InstanceObject* instance = createInstance(numparams, param);
   if (result)
@@ -250,8 +248,8 @@ tjs_error InstanceObject::invokeMember(tjs_uint32 flag, const tjs_char* memberna
   return invokeByReading(this, flag, membername, hint, result, numparams, param, objthis);
 }
 
-tjs_error InstanceObject::readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                                     tTJSVariant* result, iTJSDispatch2* objthis) {
+tjs_error InstanceObject::readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, tTJSVariant* result,
+                                     iTJSDispatch2* objthis) {
   if (!membername) return TJS_E_NOTIMPL;
   if (!isValid()) return TJS_E_INVALIDOBJECT;
   iTJSDispatch2* self = objthis ? objthis : this;

@@ -49,8 +49,7 @@ class ClassObject : public HostObject {
   tjs_error removeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                          iTJSDispatch2* objthis) override;
   tjs_error listMembers(tjs_uint32 flag, tTJSVariantClosure* callback, iTJSDispatch2* objthis) override;
-  tjs_error getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint,
-                     iTJSDispatch2* objthis) override;
+  tjs_error getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2* objthis) override;
   // With no name: createInstance.
   tjs_error createNew(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2** result,
                       tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) override;
@@ -88,8 +87,7 @@ class InstanceObject : public HostObject {
                          iTJSDispatch2* objthis) override;
   // Own members only.
   tjs_error listMembers(tjs_uint32 flag, tTJSVariantClosure* callback, iTJSDispatch2* objthis) override;
-  tjs_error getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint,
-                     iTJSDispatch2* objthis) override;
+  tjs_error getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2* objthis) override;
   // Its class and every class it extends.
   bool instanceOf(std::u16string_view className) const override;
   std::vector<tTJSString> classNames() const override;

@@ -97,11 +97,13 @@ using FieldOf = int std::tm::*;
 
 // A local-time field with its getter and (unless null) its setter; `offset` is added when read.
 void addField(ClassObject& cls, const char16_t* getter, const char16_t* setter, FieldOf field, int offset) {
-  cls.addMethod(tTJSString(getter), onDate([field, offset](DateObject& self, const NativeArguments&, tTJSVariant* result) {
+  cls.addMethod(tTJSString(getter),
+                onDate([field, offset](DateObject& self, const NativeArguments&, tTJSVariant* result) {
                   setResult(result, tTVInteger{localFields(self.milliseconds).*field + offset});
                 }));
   if (!setter) return;
-  cls.addMethod(tTJSString(setter), onDate([field, offset](DateObject& self, const NativeArguments& args, tTJSVariant*) {
+  cls.addMethod(tTJSString(setter),
+                onDate([field, offset](DateObject& self, const NativeArguments& args, tTJSVariant*) {
                   std::tm local = localFields(self.milliseconds);
                   local.*field = fieldValue(args[0]) - offset;
                   tTVInteger millisecondPart = self.milliseconds - floorDivide(self.milliseconds, 1000) * 1000;

@@ -16,9 +16,7 @@ class DictionaryClass : public ClassObject {
 
 DictionaryObject* DictionaryObject::create() { return new DictionaryObject(dictionaryClass()); }
 
-DictionaryObject* asDictionary(iTJSDispatch2* object) {
-  return dynamic_cast<DictionaryObject*>(asHostObject(object));
-}
+DictionaryObject* asDictionary(iTJSDispatch2* object) { return dynamic_cast<DictionaryObject*>(asHostObject(object)); }
 
 namespace {
 
@@ -33,7 +31,8 @@ tjs_error assign(tTJSVariant*, tjs_int numparams, tTJSVariant** param, iTJSDispa
   std::vector<std::pair<tTJSString, tTJSVariant>> entries;
   if (ArrayObject* array = asArray(source)) {
     const std::vector<tTJSVariant>& elements = array->elements();
-    for (std::size_t i = 0; i + 1 < elements.size(); i += 2) entries.emplace_back(elements[i].AsString(), elements[i + 1]);
+    for (std::size_t i = 0; i + 1 < elements.size(); i += 2)
+      entries.emplace_back(elements[i].AsString(), elements[i + 1]);
   } else if (DictionaryObject* dictionary = asDictionary(source)) {
     dictionary->members().forEach(
         [&](const MemberTable::Entry& entry) { entries.emplace_back(entry.name, entry.value); });
@@ -58,7 +57,8 @@ tjs_error clear(tTJSVariant*, tjs_int, tTJSVariant**, iTJSDispatch2* objthis) {
 
 ClassObject* makeDictionaryClass() {
   DictionaryClass* cls = new DictionaryClass();
-  cls->addMethod(tTJSString(u"Dictionary"), [](tTJSVariant*, tjs_int, tTJSVariant**, iTJSDispatch2*) { return TJS_S_OK; });
+  cls->addMethod(tTJSString(u"Dictionary"),
+                 [](tTJSVariant*, tjs_int, tTJSVariant**, iTJSDispatch2*) { return TJS_S_OK; });
   cls->addMethod(tTJSString(u"assign"), assign);
   cls->addMethod(tTJSString(u"clear"), clear);
   return cls;

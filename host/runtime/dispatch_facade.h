@@ -22,8 +22,8 @@ class DispatchFacade : public Interface {
                          tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) override {
     return target_.invokeMember(flag, membername, hint, result, numparams, param, objthis);
   }
-  tjs_error invokeMemberByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, tjs_int numparams,
-                              tTJSVariant** param, iTJSDispatch2* objthis) override {
+  tjs_error invokeMemberByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, tjs_int numparams, tTJSVariant** param,
+                              iTJSDispatch2* objthis) override {
     return target_.invokeMemberByNum(flag, num, result, numparams, param, objthis);
   }
   tjs_error readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, tTJSVariant* result,
@@ -40,8 +40,7 @@ class DispatchFacade : public Interface {
   tjs_error writeIndexed(tjs_uint32 flag, tjs_int num, const tTJSVariant* param, iTJSDispatch2* objthis) override {
     return target_.writeIndexed(flag, num, param, objthis);
   }
-  tjs_error getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint,
-                     iTJSDispatch2* objthis) override {
+  tjs_error getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2* objthis) override {
     return target_.getCount(result, membername, hint, objthis);
   }
   tjs_error getCountByNum(tjs_int* result, tjs_int num, iTJSDispatch2* objthis) override {
@@ -61,8 +60,7 @@ class DispatchFacade : public Interface {
   tjs_error removeMemberByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2* objthis) override {
     return target_.removeMemberByNum(flag, num, objthis);
   }
-  tjs_error invalidate(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                       iTJSDispatch2* objthis) override {
+  tjs_error invalidate(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2* objthis) override {
     return target_.invalidate(flag, membername, hint, objthis);
   }
   tjs_error invalidateByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2* objthis) override {
@@ -79,8 +77,8 @@ class DispatchFacade : public Interface {
                       tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) override {
     return target_.createNew(flag, membername, hint, result, numparams, param, objthis);
   }
-  tjs_error createNewByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2** result, tjs_int numparams,
-                           tTJSVariant** param, iTJSDispatch2* objthis) override {
+  tjs_error createNewByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2** result, tjs_int numparams, tTJSVariant** param,
+                           iTJSDispatch2* objthis) override {
     return target_.createNewByNum(flag, num, result, numparams, param, objthis);
   }
   tjs_error reserved1() override { return target_.reserved1(); }

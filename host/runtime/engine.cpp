@@ -1,6 +1,7 @@
 // The engine's services: global object, log, options, application path, random bits.
 #include "host/runtime/engine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -25,8 +26,7 @@ void Engine::log(const tTJSString& line) {
     logSink_(line);
     return;
   }
-  std::string text = line.toUtf8();
-  std::fprintf(stderr, "%s\n", text.c_str());
+  logWriter_.write(line.view());
 }
 
 void Engine::setOption(const tTJSString& name, const tTJSString& value) {
@@ -91,18 +91,37 @@ void Engine::shutdown() {
   PluginManager::instance().closeUnlinked();
 }
 
+namespace {
+
+bool isPlaceholder(const tjs_char* at) { return at[0] == u'%' && (at[1] == u'1' || at[1] == u'2'); }
+
+}  // namespace
+
 tTJSString formatMessage(const tjs_char* format, const tTJSString& p1, const tTJSString& p2) {
-  std::u16string_view text = format ? std::u16string_view(format) : std::u16string_view();
-  std::u16string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == u'%' && i + 1 < text.size() && (text[i + 1] == u'1' || text[i + 1] == u'2')) {
-      out += (text[i + 1] == u'1' ? p1 : p2).view();
-      ++i;
+  // Every trace line of every plug-in call passes here. Two passes over the format, measuring
+  // and then writing straight into the new string's own block: nothing else is allocated.
+  if (!format) return tTJSString();
+  auto parameter = [&](const tjs_char* at) -> const tTJSString& { return at[1] == u'1' ? p1 : p2; };
+  std::size_t length = 0;
+  for (const tjs_char* at = format; *at; ++at) {
+    if (isPlaceholder(at)) {
+      length += static_cast<std::size_t>(parameter(at++).length());
     } else {
-      out += text[i];
+      ++length;
     }
   }
-  return tTJSString(out);
+  tTJSString text;
+  if (length == 0) return text;
+  tjs_char* out = text.AllocBuffer(static_cast<tjs_uint>(length));
+  for (const tjs_char* at = format; *at; ++at) {
+    if (isPlaceholder(at)) {
+      const std::u16string_view value = parameter(at++).view();
+      out = std::copy(value.begin(), value.end(), out);
+    } else {
+      *out++ = *at;
+    }
+  }
+  return text;
 }
 
 }  // namespace host

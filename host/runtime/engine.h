@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "host/runtime/host_object.h"
+#include "host/runtime/log_writer.h"
 
 namespace host {
 
@@ -33,7 +35,11 @@ class Engine {
   // No new reference; null before setGlobalObject or after shutdown.
   iTJSDispatch2* globalObject() const { return global_.get(); }
 
-  // Each log line as UTF-16 text without line end. Default: UTF-8 lines on standard error.
+  // Log lines go as UTF-8 to `file` (not owned; default standard error) through a buffer that
+  // flushLog empties; null discards them. What is pending goes to the old file first.
+  void setLogOutput(std::FILE* file) { logWriter_.setOutput(file); }
+  void flushLog() { logWriter_.flush(); }
+  // Each log line as UTF-16 text without line end, instead of the output while a sink is set.
   void setLogSink(std::function<void(const tTJSString&)> sink);
   void log(const tTJSString& line);
 
@@ -68,6 +74,7 @@ class Engine {
 
   ObjectRef<iTJSDispatch2> global_;
   std::function<void(const tTJSString&)> logSink_;
+  LogWriter logWriter_{stderr};
   std::vector<std::pair<tTJSString, tTJSString>> options_;
   tTJSString appPath_;
   std::optional<std::array<std::uint8_t, 16>> fixedRandomBits_;

@@ -22,8 +22,8 @@ tjs_error NativeFunction::call(tTJSVariant* result, tjs_int numparams, tTJSVaria
   return callback_(result, numparams, param, objthis);
 }
 
-tjs_error callClosure(const tTJSVariantClosure& function, tTJSVariant* result, tjs_int numparams,
-                      tTJSVariant** param, iTJSDispatch2* objthis) {
+tjs_error callClosure(const tTJSVariantClosure& function, tTJSVariant* result, tjs_int numparams, tTJSVariant** param,
+                      iTJSDispatch2* objthis) {
   if (!function.Object) throwError(tTJSString(u"null object access"));
   return function.Object->invokeMember(0, nullptr, nullptr, result, numparams, param,
                                        function.ObjThis ? function.ObjThis : objthis);

@@ -36,7 +36,7 @@ class NativeFunction : public FunctionObject {
 };
 
 // Calls `function` (its own context if it has one, else `objthis`) with the given arguments.
-tjs_error callClosure(const tTJSVariantClosure& function, tTJSVariant* result, tjs_int numparams,
-                      tTJSVariant** param, iTJSDispatch2* objthis = nullptr);
+tjs_error callClosure(const tTJSVariantClosure& function, tTJSVariant* result, tjs_int numparams, tTJSVariant** param,
+                      iTJSDispatch2* objthis = nullptr);
 
 }  // namespace host

@@ -23,8 +23,7 @@ namespace {
 tTJSString numberName(tjs_int num) { return tTJSString(num); }
 
 // The object stored under `membername` of `object`, read without running properties.
-tjs_error memberObject(iTJSDispatch2* object, const tjs_char* membername, iTJSDispatch2* objthis,
-                       tTJSVariant& holder) {
+tjs_error memberObject(iTJSDispatch2* object, const tjs_char* membername, iTJSDispatch2* objthis, tTJSVariant& holder) {
   tjs_error hr = object->readMember(TJS_IGNOREPROP, membername, nullptr, &holder, objthis);
   if (hr < 0) return hr;
   if (holder.Type() != tvtObject || !holder.AsObjectNoAddRef()) return TJS_E_INVALIDTYPE;
@@ -84,8 +83,7 @@ tjs_error HostObject::invokeMember(tjs_uint32, const tjs_char* membername, tjs_u
   return membername ? TJS_E_MEMBERNOTFOUND : TJS_E_NOTIMPL;
 }
 
-tjs_error HostObject::readMember(tjs_uint32, const tjs_char* membername, tjs_uint32*, tTJSVariant*,
-                                 iTJSDispatch2*) {
+tjs_error HostObject::readMember(tjs_uint32, const tjs_char* membername, tjs_uint32*, tTJSVariant*, iTJSDispatch2*) {
   return membername ? TJS_E_MEMBERNOTFOUND : TJS_E_NOTIMPL;
 }
 
@@ -122,9 +120,8 @@ tjs_error HostObject::isValidObject(tjs_uint32 flag, const tjs_char* membername,
   return holder.AsObjectNoAddRef()->isValidObject(flag, nullptr, hint, holder.AsObjectThisNoAddRef());
 }
 
-tjs_error HostObject::createNew(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                                iTJSDispatch2** result, tjs_int numparams, tTJSVariant** param,
-                                iTJSDispatch2* objthis) {
+tjs_error HostObject::createNew(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2** result,
+                                tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) {
   if (!membername) return TJS_E_NOTIMPL;
   tTJSVariant holder;
   tjs_error hr = memberObject(this, membername, objthis, holder);
@@ -149,8 +146,8 @@ tjs_error HostObject::testInstanceOf(tjs_uint32 flag, const tjs_char* membername
   return holder.AsObjectNoAddRef()->testInstanceOf(flag, nullptr, hint, classname, holder.AsObjectThisNoAddRef());
 }
 
-tjs_error HostObject::applyOperation(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                                     tTJSVariant* result, const tTJSVariant* param, iTJSDispatch2* objthis) {
+tjs_error HostObject::applyOperation(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, tTJSVariant* result,
+                                     const tTJSVariant* param, iTJSDispatch2* objthis) {
   tjs_uint32 op = flag & TJS_OP_MASK;
   if (op == 0 || op > TJS_OP_DEC || (!param && op != TJS_OP_INC && op != TJS_OP_DEC)) return TJS_E_INVALIDPARAM;
   tTJSVariant value;
@@ -240,8 +237,8 @@ tjs_error HostObject::testInstanceOfByNum(tjs_uint32 flag, tjs_int num, const tj
   return testInstanceOf(flag, numberName(num).c_str(), nullptr, classname, objthis);
 }
 
-tjs_error HostObject::applyOperationByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result,
-                                          const tTJSVariant* param, iTJSDispatch2* objthis) {
+tjs_error HostObject::applyOperationByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, const tTJSVariant* param,
+                                          iTJSDispatch2* objthis) {
   return applyOperation(flag, numberName(num).c_str(), nullptr, result, param, objthis);
 }
 

@@ -28,22 +28,20 @@ class HostObject : public iTJSDispatch2 {
                        iTJSDispatch2* objthis) override;
   tjs_error writeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, const tTJSVariant* param,
                         iTJSDispatch2* objthis) override;
-  tjs_error getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint,
-                     iTJSDispatch2* objthis) override;
+  tjs_error getCount(tjs_int* result, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2* objthis) override;
   tjs_error listMembers(tjs_uint32 flag, tTJSVariantClosure* callback, iTJSDispatch2* objthis) override;
   tjs_error removeMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                          iTJSDispatch2* objthis) override;
   // With no name: runs the invalidation of this object (finalize, native instances).
-  tjs_error invalidate(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                       iTJSDispatch2* objthis) override;
+  tjs_error invalidate(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2* objthis) override;
   // With no name: TJS_S_TRUE while valid, TJS_S_FALSE after invalidation.
   tjs_error isValidObject(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
                           iTJSDispatch2* objthis) override;
   tjs_error createNew(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, iTJSDispatch2** result,
                       tjs_int numparams, tTJSVariant** param, iTJSDispatch2* objthis) override;
   // With no name: asks instanceOf(classname).
-  tjs_error testInstanceOf(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                           const tjs_char* classname, iTJSDispatch2* objthis) override;
+  tjs_error testInstanceOf(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, const tjs_char* classname,
+                           iTJSDispatch2* objthis) override;
   // Reads the member, applies doVariantOperation, writes it back.
   tjs_error applyOperation(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, tTJSVariant* result,
                            const tTJSVariant* param, iTJSDispatch2* objthis) override;
@@ -53,16 +51,16 @@ class HostObject : public iTJSDispatch2 {
   tjs_error writeMemberByVS(tjs_uint32 flag, tTJSVariantString* membername, const tTJSVariant* param,
                             iTJSDispatch2* objthis) override;
 
-  tjs_error invokeMemberByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, tjs_int numparams,
-                              tTJSVariant** param, iTJSDispatch2* objthis) override;
+  tjs_error invokeMemberByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, tjs_int numparams, tTJSVariant** param,
+                              iTJSDispatch2* objthis) override;
   tjs_error readIndexed(tjs_uint32 flag, tjs_int num, tTJSVariant* result, iTJSDispatch2* objthis) override;
   tjs_error writeIndexed(tjs_uint32 flag, tjs_int num, const tTJSVariant* param, iTJSDispatch2* objthis) override;
   tjs_error getCountByNum(tjs_int* result, tjs_int num, iTJSDispatch2* objthis) override;
   tjs_error removeMemberByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2* objthis) override;
   tjs_error invalidateByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2* objthis) override;
   tjs_error isValidObjectByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2* objthis) override;
-  tjs_error createNewByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2** result, tjs_int numparams,
-                           tTJSVariant** param, iTJSDispatch2* objthis) override;
+  tjs_error createNewByNum(tjs_uint32 flag, tjs_int num, iTJSDispatch2** result, tjs_int numparams, tTJSVariant** param,
+                           iTJSDispatch2* objthis) override;
   tjs_error testInstanceOfByNum(tjs_uint32 flag, tjs_int num, const tjs_char* classname,
                                 iTJSDispatch2* objthis) override;
   tjs_error applyOperationByNum(tjs_uint32 flag, tjs_int num, tTJSVariant* result, const tTJSVariant* param,

@@ -29,7 +29,6 @@ inline void setResult(tTJSVariant* result, const tTJSVariant& value) {
   if (result) *result = value;
 }
 
-
 // A built-in method that needs `this` to be a `Self` (an instance with native storage); any
 // other `this` answers TJS_E_NATIVECLASSCRASH.
 template <typename Self>

@@ -17,8 +17,8 @@ class PluginLibrary {
   static std::unique_ptr<PluginLibrary> open(const std::string& path);
   ~PluginLibrary();  // unloads the library
 
-  tHRESULT link();    // V2Link with the host's function exporter
-  tHRESULT unlink();  // V2Unlink
+  tHRESULT link();                            // V2Link with the host's function exporter
+  tHRESULT unlink();                          // V2Unlink
   const tjs_char* optionDescription() const;  // GetOptionDesc
 
   const std::string& path() const { return path_; }

@@ -97,8 +97,7 @@ PluginClassObject& pluginClassFrom(iTJSDispatch2* object) {
   return *cls;
 }
 
-void registerNativeClassMember(PluginClassObject& cls, const tjs_char* name, iTJSDispatch2* member,
-                               tjs_uint32 flags) {
+void registerNativeClassMember(PluginClassObject& cls, const tjs_char* name, iTJSDispatch2* member, tjs_uint32 flags) {
   if (!name) throwError(tTJSString(u"a native class member needs a name"));
   cls.members().set(name, tTJSVariant(member), flags & (TJS_HIDDENMEMBER | TJS_STATICMEMBER));
   if (cls.name().view() == std::u16string_view(name)) cls.adoptConstructor(member);

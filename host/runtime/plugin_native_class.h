@@ -71,7 +71,6 @@ tjs_int32 registerNativeClassName(std::u16string_view name);
 // The plug-in class behind a pointer a plug-in passes back; ScriptError when it is not one.
 PluginClassObject& pluginClassFrom(iTJSDispatch2* object);
 // Stores `member` (the class takes its own reference) under `name` with `flags`.
-void registerNativeClassMember(PluginClassObject& cls, const tjs_char* name, iTJSDispatch2* member,
-                               tjs_uint32 flags);
+void registerNativeClassMember(PluginClassObject& cls, const tjs_char* name, iTJSDispatch2* member, tjs_uint32 flags);
 
 }  // namespace host

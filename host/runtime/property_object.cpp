@@ -3,8 +3,8 @@
 
 namespace host {
 
-tjs_error PropertyObject::readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
-                                     tTJSVariant* result, iTJSDispatch2* objthis) {
+tjs_error PropertyObject::readMember(tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint, tTJSVariant* result,
+                                     iTJSDispatch2* objthis) {
   if (membername) return HostObject::readMember(flag, membername, hint, result, objthis);
   return get(result, objthis);
 }

@@ -23,9 +23,7 @@ using Code = std::unique_ptr<pcre2_code, CodeDeleter>;
 using MatchData = std::unique_ptr<pcre2_match_data, MatchDataDeleter>;
 
 // PCRE2 rejects a null pointer even for an empty text.
-PCRE2_SPTR units(std::u16string_view text) {
-  return reinterpret_cast<PCRE2_SPTR>(text.data() ? text.data() : u"");
-}
+PCRE2_SPTR units(std::u16string_view text) { return reinterpret_cast<PCRE2_SPTR>(text.data() ? text.data() : u""); }
 
 class RegExpObject : public InstanceObject {
  public:
@@ -51,7 +49,8 @@ class RegExpObject : public InstanceObject {
     if (!code) {
       PCRE2_UCHAR message[256];
       int length = pcre2_get_error_message(errorCode, message, 256);
-      std::u16string_view reason(reinterpret_cast<const char16_t*>(message), length > 0 ? static_cast<std::size_t>(length) : 0);
+      std::u16string_view reason(reinterpret_cast<const char16_t*>(message),
+                                 length > 0 ? static_cast<std::size_t>(length) : 0);
       throwError(tTJSString(u"RegExp: ") + tTJSString(reason) + tTJSString(u" at offset ") +
                  tTJSString(static_cast<tjs_int>(errorOffset)) + tTJSString(u" of \"") + pattern + u"\"");
     }
@@ -86,7 +85,6 @@ class RegExpClass : public ClassObject {
   RegExpClass() : ClassObject(tTJSString(u"RegExp"), nullptr) {}
   InstanceObject* newInstance(ClassObject* mostDerived) override { return new RegExpObject(mostDerived); }
 };
-
 
 tTJSString piece(std::u16string_view subject, std::ptrdiff_t from, std::ptrdiff_t to) {
   if (from < 0 || to < from) return tTJSString();
@@ -175,14 +173,15 @@ ClassObject* makeRegExpClass() {
   RegExpClass* cls = new RegExpClass();
   cls->addMethod(tTJSString(u"RegExp"), onRegExp(compileFromArguments));
   cls->addMethod(tTJSString(u"compile"), onRegExp(compileFromArguments));
-  cls->addMethod(tTJSString(u"test"), onRegExp([](RegExpObject& self, const NativeArguments& args, tTJSVariant* result) {
+  cls->addMethod(tTJSString(u"test"),
+                 onRegExp([](RegExpObject& self, const NativeArguments& args, tTJSVariant* result) {
                    tTJSString subject = args[0].AsString();
                    setResult(result, tTVInteger{!self.match(subject.view(), 0).empty()});
                  }));
   auto exec = [](RegExpObject& self, const NativeArguments& args, tTJSVariant* result) {
     tTJSString subject = args[0].AsString();
-    ObjectRef<ArrayObject> groups = ObjectRef<ArrayObject>::adopt(
-        matchArray(subject.view(), self.match(subject.view(), 0)));
+    ObjectRef<ArrayObject> groups =
+        ObjectRef<ArrayObject>::adopt(matchArray(subject.view(), self.match(subject.view(), 0)));
     setResult(result, tTJSVariant(groups.get()));
   };
   cls->addMethod(tTJSString(u"exec"), onRegExp(exec));

@@ -27,23 +27,16 @@ tTJSString resultMessage(tjs_error result, const tTJSString& memberName) {
     case TJS_E_MEMBERNOTFOUND:
       return memberName.IsEmpty() ? tTJSString(u"member not found")
                                   : tTJSString(u"member ") + quoted + tTJSString(u" not found");
-    case TJS_E_NOTIMPL:
-      return tTJSString(u"operation not implemented") + suffix;
-    case TJS_E_INVALIDPARAM:
-      return tTJSString(u"invalid parameter") + suffix;
-    case TJS_E_BADPARAMCOUNT:
-      return tTJSString(u"wrong number of arguments") + suffix;
-    case TJS_E_INVALIDTYPE:
-      return tTJSString(u"invalid type") + suffix;
-    case TJS_E_INVALIDOBJECT:
-      return tTJSString(u"invalid object") + suffix;
+    case TJS_E_NOTIMPL: return tTJSString(u"operation not implemented") + suffix;
+    case TJS_E_INVALIDPARAM: return tTJSString(u"invalid parameter") + suffix;
+    case TJS_E_BADPARAMCOUNT: return tTJSString(u"wrong number of arguments") + suffix;
+    case TJS_E_INVALIDTYPE: return tTJSString(u"invalid type") + suffix;
+    case TJS_E_INVALIDOBJECT: return tTJSString(u"invalid object") + suffix;
     case TJS_E_ACCESSDENYED:
       return memberName.IsEmpty() ? tTJSString(u"property is read-only")
                                   : tTJSString(u"property ") + quoted + tTJSString(u" is read-only");
-    case TJS_E_NATIVECLASSCRASH:
-      return tTJSString(u"no native instance of the expected class") + suffix;
-    default:
-      return tTJSString(u"operation failed with result ") + tTJSString(static_cast<tjs_int>(result)) + suffix;
+    case TJS_E_NATIVECLASSCRASH: return tTJSString(u"no native instance of the expected class") + suffix;
+    default: return tTJSString(u"operation failed with result ") + tTJSString(static_cast<tjs_int>(result)) + suffix;
   }
 }
 

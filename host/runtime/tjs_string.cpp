@@ -1,18 +1,38 @@
 // Text blocks, string handles and UTF-8 conversion.
 #include "host/runtime/tjs_string.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <new>
 #include <unordered_map>
 
 #include "host/runtime/live_counts.h"
 #include "host/runtime/narrow_text.h"
 #include "host/runtime/number_text.h"
+#include "host/runtime/string_block_pool.h"
 #include "host/runtime/variant.h"
 
-tTJSVariantString::tTJSVariantString(std::u16string_view text) : text_(text) { ++host::liveCounts().strings; }
+tTJSVariantString::tTJSVariantString(std::size_t length) : length_(length) {
+  text()[length] = u'\0';
+  ++host::liveCounts().strings;
+}
 
 tTJSVariantString::~tTJSVariantString() { --host::liveCounts().strings; }
 
-tTJSVariantString* tTJSVariantString::create(std::u16string_view text) { return new tTJSVariantString(text); }
+std::size_t tTJSVariantString::bytesFor(std::size_t length) {
+  return sizeof(tTJSVariantString) + (length + 1) * sizeof(tjs_char);
+}
+
+tTJSVariantString* tTJSVariantString::allocate(std::size_t length) {
+  return new (host::allocateStringBlock(bytesFor(length))) tTJSVariantString(length);
+}
+
+tTJSVariantString* tTJSVariantString::create(std::u16string_view text) {
+  tTJSVariantString* block = allocate(text.size());
+  std::copy(text.begin(), text.end(), block->text());
+  return block;
+}
 
 namespace {
 
@@ -29,7 +49,9 @@ InternTable& internTable() {
 void tTJSVariantString::Release() {
   if (--references_ != 0) return;
   if (interned_) internTable().erase(view());
-  delete this;
+  const std::size_t bytes = bytesFor(length_);
+  this->~tTJSVariantString();
+  host::freeStringBlock(this, bytes);
 }
 
 tTJSString tTJSString::interned(std::u16string_view text) {
@@ -87,18 +109,20 @@ std::string tTJSString::toUtf8() const { return host::toUtf8(view()); }
 
 tjs_char* tTJSString::AllocBuffer(tjs_uint length) {
   // Always a fresh block: other handles may share the current one.
-  tTJSVariantString* fresh = tTJSVariantString::create(std::u16string_view());
-  fresh->text_.assign(length, u'\0');
+  tTJSVariantString* fresh = tTJSVariantString::allocate(length);
+  std::fill_n(fresh->text(), length, u'\0');
   if (block_) block_->Release();
   block_ = fresh;
-  return fresh->text_.data();
+  return fresh->text();
 }
 
+// The block keeps its room; the length shrinks to the first terminator written.
 void tTJSString::FixLen() {
   if (!block_) return;
-  std::u16string& text = block_->text_;
-  text.resize(std::u16string_view(text.c_str()).size());
-  if (text.empty()) {
+  const std::size_t end = block_->view().find(u'\0');
+  if (end != std::u16string_view::npos) block_->length_ = end;
+  block_->text()[block_->length_] = u'\0';
+  if (block_->length_ == 0) {
     block_->Release();
     block_ = nullptr;
   }
@@ -135,33 +159,47 @@ tTJSString operator+(const tjs_char* head, const tTJSString& tail) { return tTJS
 
 namespace host {
 
-std::string toUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
+char* encodeUtf8(std::u16string_view text, char* out) {
   for (std::size_t i = 0; i < text.size(); ++i) {
+    // Log lines are mostly ASCII: four units at a time while all four are.
+    while (i + 4 <= text.size()) {
+      std::uint64_t units;
+      std::memcpy(&units, text.data() + i, sizeof units);
+      if (units & 0xFF80FF80FF80FF80u) break;
+      for (int k = 0; k < 4; ++k) out[k] = static_cast<char>(text[i + k]);
+      out += 4;
+      i += 4;
+    }
+    if (i == text.size()) break;
     char32_t c = text[i];
+    if (c < 0x80) {
+      *out++ = static_cast<char>(c);
+      continue;
+    }
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
       ++i;
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = 0xFFFD;
     }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+    if (c < 0x800) {
+      *out++ = static_cast<char>(0xC0 | (c >> 6));
     } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      *out++ = static_cast<char>(0xE0 | (c >> 12));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
+      *out++ = static_cast<char>(0xF0 | (c >> 18));
+      *out++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     }
+    *out++ = static_cast<char>(0x80 | (c & 0x3F));
   }
+  return out;
+}
+
+std::string toUtf8(std::u16string_view text) {
+  std::string out(kMaxUtf8BytesPerUnit * text.size(), '\0');
+  out.resize(static_cast<std::size_t>(encodeUtf8(text, out.data()) - out.data()));
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include "abi/tjs_types.h"
 
 // Reference-counted text block. Shared by every handle holding it; never changed once shared.
+// The text follows the header in the same allocation, so a string costs one allocation.
 class tTJSVariantString {
  public:
   // A new block holding one reference for the caller.
@@ -17,18 +18,23 @@ class tTJSVariantString {
   void AddRef() { ++references_; }
   void Release();
 
-  const tjs_char* c_str() const { return text_.c_str(); }
-  operator const tjs_char*() const { return text_.c_str(); }
-  tjs_int GetLength() const { return static_cast<tjs_int>(text_.size()); }
-  std::u16string_view view() const { return text_; }
+  const tjs_char* c_str() const { return text(); }
+  operator const tjs_char*() const { return text(); }
+  tjs_int GetLength() const { return static_cast<tjs_int>(length_); }
+  std::u16string_view view() const { return {text(), length_}; }
   tjs_uint referenceCount() const { return references_; }
 
  private:
   friend class tTJSString;
-  explicit tTJSVariantString(std::u16string_view text);
+  // A block of room for `length` units (left unwritten) plus the terminator.
+  static tTJSVariantString* allocate(std::size_t length);
+  static std::size_t bytesFor(std::size_t length);
+  explicit tTJSVariantString(std::size_t length);
   ~tTJSVariantString();
+  tjs_char* text() { return reinterpret_cast<tjs_char*>(this + 1); }
+  const tjs_char* text() const { return reinterpret_cast<const tjs_char*>(this + 1); }
 
-  std::u16string text_;
+  std::size_t length_;
   tjs_uint references_ = 1;
   bool interned_ = false;  // listed in the table of interned names while alive
 };
@@ -42,8 +48,8 @@ class tTJSString {
   tTJSString(const tjs_char* text);  // null gives the empty string
   tTJSString(std::u16string_view text);
   tTJSString(const tjs_char* text, std::size_t length) : tTJSString(std::u16string_view(text, length)) {}
-  explicit tTJSString(tjs_int value);  // decimal text
-  explicit tTJSString(const tTJSVariant& value);  // the value's text conversion
+  explicit tTJSString(tjs_int value);                      // decimal text
+  explicit tTJSString(const tTJSVariant& value);           // the value's text conversion
   explicit tTJSString(tTJSVariantString* block) noexcept;  // shares the block (adds a reference)
   ~tTJSString();
 
@@ -100,5 +106,9 @@ struct std::hash<tTJSString> {
 namespace host {
 // UTF-16 → UTF-8 for output; lone surrogates become U+FFFD.
 std::string toUtf8(std::u16string_view text);
+// The same conversion into `out`, which must hold kMaxUtf8BytesPerUnit bytes per unit of
+// `text`; returns the end of what was written.
+inline constexpr std::size_t kMaxUtf8BytesPerUnit = 3;  // a surrogate pair takes 4 for 2 units
+char* encodeUtf8(std::u16string_view text, char* out);
 std::u16string fromUtf8(std::string_view utf8);
 }  // namespace host

@@ -69,8 +69,7 @@ void tTJSVariant::addReference() noexcept {
     case tvtOctet:
       if (storage_.octet) storage_.octet->AddRef();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -91,8 +90,7 @@ void tTJSVariant::release() noexcept {
     case tvtOctet:
       if (old.octet) old.octet->Release();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -135,86 +133,63 @@ tTJSVariant& tTJSVariant::operator=(tTVReal value) noexcept { return *this = tTJ
 
 tTVInteger tTJSVariant::convertToInteger() const {
   switch (type_) {
-    case tvtVoid:
-      return 0;
-    case tvtInteger:
-      return storage_.integer;
-    case tvtReal:
-      return host::realToInteger(storage_.real);
+    case tvtVoid: return 0;
+    case tvtInteger: return storage_.integer;
+    case tvtReal: return host::realToInteger(storage_.real);
     case tvtString: {
       host::ParsedNumber number = host::parseNumber(storage_.string ? storage_.string->view() : u"");
       return number.isReal ? host::realToInteger(number.real) : number.integer;
     }
-    default:
-      throwConversion(type_, u"Integer");
+    default: throwConversion(type_, u"Integer");
   }
 }
 
 tTVReal tTJSVariant::AsReal() const {
   switch (type_) {
-    case tvtVoid:
-      return 0;
-    case tvtInteger:
-      return static_cast<tTVReal>(storage_.integer);
-    case tvtReal:
-      return storage_.real;
+    case tvtVoid: return 0;
+    case tvtInteger: return static_cast<tTVReal>(storage_.integer);
+    case tvtReal: return storage_.real;
     case tvtString: {
       host::ParsedNumber number = host::parseNumber(storage_.string ? storage_.string->view() : u"");
       return number.isReal ? number.real : static_cast<tTVReal>(number.integer);
     }
-    default:
-      throwConversion(type_, u"Real");
+    default: throwConversion(type_, u"Real");
   }
 }
 
 tTJSVariant tTJSVariant::AsNumber() const {
   switch (type_) {
-    case tvtVoid:
-      return tTJSVariant(tTVInteger{0});
+    case tvtVoid: return tTJSVariant(tTVInteger{0});
     case tvtInteger:
-    case tvtReal:
-      return *this;
+    case tvtReal: return *this;
     case tvtString: {
       host::ParsedNumber number = host::parseNumber(storage_.string ? storage_.string->view() : u"");
       return number.isReal ? tTJSVariant(number.real) : tTJSVariant(number.integer);
     }
-    default:
-      throwConversion(type_, u"Number");
+    default: throwConversion(type_, u"Number");
   }
 }
 
 tTJSString tTJSVariant::AsString() const {
   switch (type_) {
-    case tvtVoid:
-      return tTJSString();
-    case tvtObject:
-      return objectText(storage_.object);
-    case tvtString:
-      return tTJSString(storage_.string);
-    case tvtOctet:
-      return tTJSString(u"<% ") + TJSOctetToListString(storage_.octet) + tTJSString(u" %>");
-    case tvtInteger:
-      return tTJSString(host::integerToText(storage_.integer));
-    case tvtReal:
-      return tTJSString(host::realToText(storage_.real));
+    case tvtVoid: return tTJSString();
+    case tvtObject: return objectText(storage_.object);
+    case tvtString: return tTJSString(storage_.string);
+    case tvtOctet: return tTJSString(u"<% ") + TJSOctetToListString(storage_.octet) + tTJSString(u" %>");
+    case tvtInteger: return tTJSString(host::integerToText(storage_.integer));
+    case tvtReal: return tTJSString(host::realToText(storage_.real));
   }
   return tTJSString();
 }
 
 bool tTJSVariant::convertToBool() const {
   switch (type_) {
-    case tvtVoid:
-      return false;
-    case tvtObject:
-      return storage_.object.Object != nullptr;
-    case tvtString:
-      return AsInteger() != 0;
-    case tvtOctet:
-      return storage_.octet != nullptr;
-    case tvtInteger:
-      return storage_.integer != 0;
-    case tvtReal:
-      return storage_.real != 0;
+    case tvtVoid: return false;
+    case tvtObject: return storage_.object.Object != nullptr;
+    case tvtString: return AsInteger() != 0;
+    case tvtOctet: return storage_.octet != nullptr;
+    case tvtInteger: return storage_.integer != 0;
+    case tvtReal: return storage_.real != 0;
   }
   return false;
 }
@@ -255,18 +230,12 @@ tTJSVariantOctet* tTJSVariant::AsOctetNoAddRef() const {
 bool tTJSVariant::DiscernCompare(const tTJSVariant& other) const {
   if (type_ != other.type_) return false;
   switch (type_) {
-    case tvtVoid:
-      return true;
-    case tvtObject:
-      return storage_.object.Object == other.storage_.object.Object;
-    case tvtString:
-      return AsString() == other.AsString();
-    case tvtOctet:
-      return sameBytes(storage_.octet, other.storage_.octet);
-    case tvtInteger:
-      return storage_.integer == other.storage_.integer;
-    case tvtReal:
-      return storage_.real == other.storage_.real;
+    case tvtVoid: return true;
+    case tvtObject: return storage_.object.Object == other.storage_.object.Object;
+    case tvtString: return AsString() == other.AsString();
+    case tvtOctet: return sameBytes(storage_.octet, other.storage_.octet);
+    case tvtInteger: return storage_.integer == other.storage_.integer;
+    case tvtReal: return storage_.real == other.storage_.real;
   }
   return false;
 }
@@ -277,18 +246,12 @@ bool tTJSVariant::NormalCompare(const tTJSVariant& other) const {
   if (type_ == tvtVoid || other.type_ == tvtVoid) {
     const tTJSVariant& value = type_ == tvtVoid ? other : *this;
     switch (value.type_) {
-      case tvtObject:
-        return value.storage_.object.Object == nullptr;
-      case tvtString:
-        return value.storage_.string == nullptr;
-      case tvtOctet:
-        return value.storage_.octet == nullptr || value.storage_.octet->GetLength() == 0;
-      case tvtInteger:
-        return value.storage_.integer == 0;
-      case tvtReal:
-        return value.storage_.real == 0;
-      default:
-        return true;
+      case tvtObject: return value.storage_.object.Object == nullptr;
+      case tvtString: return value.storage_.string == nullptr;
+      case tvtOctet: return value.storage_.octet == nullptr || value.storage_.octet->GetLength() == 0;
+      case tvtInteger: return value.storage_.integer == 0;
+      case tvtReal: return value.storage_.real == 0;
+      default: return true;
     }
   }
   if (type_ == tvtObject || other.type_ == tvtObject || type_ == tvtOctet || other.type_ == tvtOctet) return false;
@@ -322,18 +285,12 @@ namespace host {
 
 const tjs_char* typeName(tTJSVariantType type) {
   switch (type) {
-    case tvtVoid:
-      return u"void";
-    case tvtObject:
-      return u"Object";
-    case tvtString:
-      return u"String";
-    case tvtOctet:
-      return u"Octet";
-    case tvtInteger:
-      return u"Integer";
-    case tvtReal:
-      return u"Real";
+    case tvtVoid: return u"void";
+    case tvtObject: return u"Object";
+    case tvtString: return u"String";
+    case tvtOctet: return u"Octet";
+    case tvtInteger: return u"Integer";
+    case tvtReal: return u"Real";
   }
   return u"void";
 }

@@ -21,7 +21,7 @@ class tTJSVariant {
   tTJSVariant(const tTJSVariantClosure& closure) noexcept : tTJSVariant(closure.Object, closure.ObjThis) {}
   tTJSVariant(const tTJSString& text) noexcept;
   tTJSVariant(const tjs_char* text) : tTJSVariant(tTJSString(text)) {}
-  tTJSVariant(tTJSVariantOctet* octet) noexcept;  // takes its own reference; null is an octet without storage
+  tTJSVariant(tTJSVariantOctet* octet) noexcept;        // takes its own reference; null is an octet without storage
   tTJSVariant(const tjs_uint8* data, tjs_uint length);  // a new octet with a copy of the bytes
   tTJSVariant(tjs_int32 value) noexcept : tTJSVariant(static_cast<tTVInteger>(value)) {}
   tTJSVariant(tTVInteger value) noexcept : type_(tvtInteger) { storage_.integer = value; }
@@ -44,7 +44,7 @@ class tTJSVariant {
     return *this;
   }
   tTJSVariant& operator=(const tTJSString& text) noexcept;
-  tTJSVariant& operator=(const tjs_nchar* narrow);  // narrow text in the host's code page
+  tTJSVariant& operator=(const tjs_nchar* narrow);         // narrow text in the host's code page
   tTJSVariant& operator=(iTJSDispatch2* object) noexcept;  // null context
   tTJSVariant& operator=(tTJSVariantOctet* octet) noexcept;
   tTJSVariant& operator=(tjs_int32 value) noexcept;

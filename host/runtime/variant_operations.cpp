@@ -22,8 +22,7 @@ template <typename IntegerOp, typename RealOp>
 tTJSVariant numeric(const tTJSVariant& a, const tTJSVariant& b, IntegerOp integerOp, RealOp realOp) {
   tTJSVariant x = a.AsNumber();
   tTJSVariant y = b.AsNumber();
-  if (x.Type() == tvtInteger && y.Type() == tvtInteger)
-    return tTJSVariant(integerOp(x.AsInteger(), y.AsInteger()));
+  if (x.Type() == tvtInteger && y.Type() == tvtInteger) return tTJSVariant(integerOp(x.AsInteger(), y.AsInteger()));
   return tTJSVariant(realOp(x.AsReal(), y.AsReal()));
 }
 

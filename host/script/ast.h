@@ -190,7 +190,8 @@ struct CallExpression : Expression {
 
 // delete, typeof, &: operators whose operand is a place rather than a value.
 struct PlaceOperatorExpression : Expression {
-  PlaceOperatorExpression(ExpressionKind k, SourcePosition p, ExpressionPtr o) : Expression(k, p), operand(std::move(o)) {}
+  PlaceOperatorExpression(ExpressionKind k, SourcePosition p, ExpressionPtr o)
+      : Expression(k, p), operand(std::move(o)) {}
   ExpressionPtr operand;
 };
 
@@ -217,7 +218,8 @@ struct Statement : Node<StatementKind> {
 using StatementPtr = std::unique_ptr<Statement>;
 
 struct ExpressionStatement : Statement {
-  ExpressionStatement(SourcePosition p, ExpressionPtr e) : Statement(StatementKind::Expression, p), expression(std::move(e)) {}
+  ExpressionStatement(SourcePosition p, ExpressionPtr e)
+      : Statement(StatementKind::Expression, p), expression(std::move(e)) {}
   ExpressionPtr expression;
 };
 
@@ -270,7 +272,7 @@ struct ValueStatement : Statement {  // return, throw
 struct TryStatement : Statement {
   explicit TryStatement(SourcePosition p) : Statement(StatementKind::Try, p) {}
   StatementPtr body;
-  LocalVariable* caught = nullptr;  // null: catch without a name
+  LocalVariable* caught = nullptr;          // null: catch without a name
   std::unique_ptr<BlockStatement> handler;  // its scope holds `caught`
 };
 
@@ -288,7 +290,8 @@ struct SwitchStatement : Statement {
 // function name(...) { }: stored in a local slot, or as a member of `this` at the outermost
 // level of a script.
 struct FunctionStatement : Statement {
-  FunctionStatement(SourcePosition p, std::shared_ptr<FunctionInfo> f) : Statement(StatementKind::Function, p), function(std::move(f)) {}
+  FunctionStatement(SourcePosition p, std::shared_ptr<FunctionInfo> f)
+      : Statement(StatementKind::Function, p), function(std::move(f)) {}
   std::shared_ptr<FunctionInfo> function;
   LocalVariable* local = nullptr;
 };
@@ -301,7 +304,7 @@ struct PropertyDefinition {
 struct ClassStatement : Statement {
   explicit ClassStatement(SourcePosition p) : Statement(StatementKind::Class, p) {}
   std::u16string name;
-  ExpressionPtr superclass;  // null without `extends`
+  ExpressionPtr superclass;        // null without `extends`
   LocalVariable* local = nullptr;  // null: a member of `this`
   // Runs with the new instance as `this` before the constructor: the class body's `var`s.
   std::shared_ptr<FunctionInfo> memberInitializer;
@@ -332,8 +335,7 @@ struct FunctionInfo {
   std::vector<std::unique_ptr<LocalVariable>> locals;  // every slot of one activation
   std::vector<UpvalueSource> upvalues;
   bool hasCapturedLocals = false;
-  bool isMethod = false;    // declared in a class: `super` works
+  bool isMethod = false;  // declared in a class: `super` works
 };
-
 
 }  // namespace host::script

@@ -101,7 +101,9 @@ Completion FrameRunner::executeNode(const Statement& statement) {
       if (frame_.completion) *frame_.completion = std::move(value);
       return Completion::Normal;
     }
-    case StatementKind::Variable: declareVariables(static_cast<const VariableStatement&>(statement)); return Completion::Normal;
+    case StatementKind::Variable:
+      declareVariables(static_cast<const VariableStatement&>(statement));
+      return Completion::Normal;
     case StatementKind::Block: return executeBlock(static_cast<const BlockStatement&>(statement));
     case StatementKind::If: {
       const auto& branch = static_cast<const IfStatement&>(statement);
@@ -118,10 +120,13 @@ Completion FrameRunner::executeNode(const Statement& statement) {
       frame_.returnValue = ret.value ? evaluate(*ret.value) : tTJSVariant();
       return Completion::Return;
     }
-    case StatementKind::Throw: throw ScriptError::thrown(evaluate(*static_cast<const ValueStatement&>(statement).value));
+    case StatementKind::Throw:
+      throw ScriptError::thrown(evaluate(*static_cast<const ValueStatement&>(statement).value));
     case StatementKind::Try: return executeTry(static_cast<const TryStatement&>(statement));
     case StatementKind::Switch: return executeSwitch(static_cast<const SwitchStatement&>(statement));
-    case StatementKind::Function: declareFunction(static_cast<const FunctionStatement&>(statement)); return Completion::Normal;
+    case StatementKind::Function:
+      declareFunction(static_cast<const FunctionStatement&>(statement));
+      return Completion::Normal;
     case StatementKind::Class: declareClass(static_cast<const ClassStatement&>(statement)); return Completion::Normal;
   }
   return Completion::Normal;
@@ -240,16 +245,19 @@ void FrameRunner::declareClass(const ClassStatement& statement) {
     if (!superclass) throwError(tTJSString(u"a class can only extend a class"));
   }
   ObjectRef<ScriptFunction> initializer = makeClosure(statement.memberInitializer, superclass);
-  ObjectRef<ScriptClass> scriptClass = ObjectRef<ScriptClass>::adopt(
-      ScriptClass::create(tTJSString(statement.name), superclass, initializer.get()));
+  ObjectRef<ScriptClass> scriptClass =
+      ObjectRef<ScriptClass>::adopt(ScriptClass::create(tTJSString(statement.name), superclass, initializer.get()));
   for (const auto& method : statement.methods) {
     ObjectRef<ScriptFunction> function = makeClosure(method, superclass);
     scriptClass->members().set(method->name, tTJSVariant(function.get()));
   }
   for (const PropertyDefinition& property : statement.properties) {
-    ObjectRef<ScriptFunction> getter = property.getter ? makeClosure(property.getter, superclass) : ObjectRef<ScriptFunction>();
-    ObjectRef<ScriptFunction> setter = property.setter ? makeClosure(property.setter, superclass) : ObjectRef<ScriptFunction>();
-    ObjectRef<ScriptProperty> object = ObjectRef<ScriptProperty>::adopt(ScriptProperty::create(getter.get(), setter.get()));
+    ObjectRef<ScriptFunction> getter =
+        property.getter ? makeClosure(property.getter, superclass) : ObjectRef<ScriptFunction>();
+    ObjectRef<ScriptFunction> setter =
+        property.setter ? makeClosure(property.setter, superclass) : ObjectRef<ScriptFunction>();
+    ObjectRef<ScriptProperty> object =
+        ObjectRef<ScriptProperty>::adopt(ScriptProperty::create(getter.get(), setter.get()));
     scriptClass->members().set(property.name, tTJSVariant(object.get()));
   }
   const tTJSVariant value(scriptClass.get());

@@ -379,8 +379,8 @@ tTJSVariant FrameRunner::evaluateNew(const CallExpression& call) {
   }
   const MemberTarget target = memberTarget(classValue, u"");
   iTJSDispatch2* created = nullptr;
-  const tjs_error hr = target.object->createNew(0, nullptr, nullptr, &created, arguments.count(),
-                                                arguments.pointers(), target.objthis);
+  const tjs_error hr =
+      target.object->createNew(0, nullptr, nullptr, &created, arguments.count(), arguments.pointers(), target.objthis);
   if (hr == TJS_E_NOTIMPL) throwError(tTJSString(u"'new' needs a class; this object cannot create instances"));
   checkResult(hr);
   ObjectRef<iTJSDispatch2> instance = ObjectRef<iTJSDispatch2>::adopt(created);

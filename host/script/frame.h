@@ -15,8 +15,8 @@ namespace host::script {
 
 struct Frame {
   const FunctionInfo& function;
-  ScriptFunction* callee;  // null for a script body
-  iTJSDispatch2* self;     // `this`; null only when no global object exists any more
+  ScriptFunction* callee;   // null for a script body
+  iTJSDispatch2* self;      // `this`; null only when no global object exists any more
   tTJSVariant* slots;       // one per local, on the value stack
   std::vector<Cell> cells;  // parallel to slots; used by captured locals
   tTJSVariant returnValue;
@@ -51,11 +51,11 @@ struct Place {
   Kind kind = Kind::Variable;
   tTJSVariant* variable = nullptr;  // Variable: the slot or cell contents
   const NameExpression* bare = nullptr;
-  tTJSVariant object;                       // Member, Indexed: the value the member belongs to
-  const std::u16string* name = nullptr;     // Member
-  const tjs_char* symbol = nullptr;         // Member: the name interned
-  std::uint32_t* hint = nullptr;            // Member
-  tTJSVariant key;                          // Indexed
+  tTJSVariant object;                    // Member, Indexed: the value the member belongs to
+  const std::u16string* name = nullptr;  // Member
+  const tjs_char* symbol = nullptr;      // Member: the name interned
+  std::uint32_t* hint = nullptr;         // Member
+  tTJSVariant key;                       // Indexed
 };
 
 class FrameRunner {

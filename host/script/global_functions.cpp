@@ -90,7 +90,8 @@ tjs_error runScriptStorage(tTJSVariant* result, tjs_int numparams, tTJSVariant**
   fs::path path = platform::pathFromUtf8(firstArgumentText(numparams, param));
   if (path.is_relative()) path = platform::pathFromUtf8(Engine::instance().appPath().toUtf8()) / path;
   tTJSVariant value;
-  Engine::instance().scriptExecutor().executeStorage(tTJSString::fromUtf8(platform::pathToUtf8(path)), &value, false, nullptr);
+  Engine::instance().scriptExecutor().executeStorage(tTJSString::fromUtf8(platform::pathToUtf8(path)), &value, false,
+                                                     nullptr);
   if (result) *result = value;
   return TJS_S_OK;
 }

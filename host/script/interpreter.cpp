@@ -32,7 +32,8 @@ Interpreter::~Interpreter() { Engine::instance().setScriptExecutor(nullptr); }
 std::string readScriptFile(const std::string& path) {
   std::ifstream file(platform::pathFromUtf8(path), std::ios::binary);
   std::error_code ignored;
-  if (!file || std::filesystem::is_directory(platform::pathFromUtf8(path), ignored)) throwError(tTJSString::fromUtf8("cannot read script file \"" + path + "\""));
+  if (!file || std::filesystem::is_directory(platform::pathFromUtf8(path), ignored))
+    throwError(tTJSString::fromUtf8("cannot read script file \"" + path + "\""));
   std::ostringstream text;
   text << file.rdbuf();
   return text.str();

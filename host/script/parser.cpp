@@ -207,9 +207,7 @@ class Parser {
     NestingGuard guard(*this);
     const SourcePosition where = current().position;
     switch (current().kind) {
-      case TokenKind::Semicolon:
-        advance();
-        return std::make_unique<BlockStatement>(where);
+      case TokenKind::Semicolon: advance(); return std::make_unique<BlockStatement>(where);
       case TokenKind::LeftBrace: return block();
       case TokenKind::Var:
       case TokenKind::Const: {

@@ -13,9 +13,7 @@ namespace {
 
 tTJSString quoted(std::u16string_view name) { return tTJSString(u"\"") + tTJSString(name) + tTJSString(u"\""); }
 
-[[noreturn]] void notDefined(const std::u16string& name) {
-  throwError(quoted(name) + tTJSString(u" is not defined"));
-}
+[[noreturn]] void notDefined(const std::u16string& name) { throwError(quoted(name) + tTJSString(u" is not defined")); }
 
 // An index that the by-number operations take; other keys go by their text.
 bool asIndex(const tTJSVariant& key, tjs_int& index) {
@@ -39,7 +37,8 @@ bool asIndex(const tTJSVariant& key, tjs_int& index) {
 // A read's result code as an error: a denied read is a property without a getter.
 template <typename Name>
 void checkRead(tjs_error hr, const Name& name) {
-  if (hr == TJS_E_ACCESSDENYED) throwError(tTJSString(u"property \"") + tTJSString(name) + tTJSString(u"\" is write-only"));
+  if (hr == TJS_E_ACCESSDENYED)
+    throwError(tTJSString(u"property \"") + tTJSString(name) + tTJSString(u"\" is write-only"));
   checkNamed(hr, name);
 }
 
@@ -76,8 +75,7 @@ tTJSVariant& FrameRunner::upvalueVariable(int index) {
   return *cell;
 }
 
-bool FrameRunner::readBare(const NameExpression& name, tjs_uint32 flag, tTJSVariant& result,
-                           iTJSDispatch2** foundOn) {
+bool FrameRunner::readBare(const NameExpression& name, tjs_uint32 flag, tTJSVariant& result, iTJSDispatch2** foundOn) {
   for (iTJSDispatch2* owner : bareOwners()) {
     if (!owner) continue;
     const tjs_error hr = owner->readMember(flag | TJS_MEMBERMUSTEXIST, name.symbol.c_str(), &name.hint, &result, owner);
@@ -188,8 +186,8 @@ bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag
       }
       const tTJSString name = keyText(place.key);
       const MemberTarget target = memberTarget(place.object, name.view());
-      const tjs_error hr = target.object->readMember(flag | TJS_MEMBERMUSTEXIST, name.c_str(), nullptr, &value,
-                                                     target.objthis);
+      const tjs_error hr =
+          target.object->readMember(flag | TJS_MEMBERMUSTEXIST, name.c_str(), nullptr, &value, target.objthis);
       if (hr == TJS_E_MEMBERNOTFOUND) return false;
       checkRead(hr, name);
       return true;

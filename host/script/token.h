@@ -43,10 +43,10 @@ enum class TokenKind {
 struct Token {
   TokenKind kind = TokenKind::End;
   SourcePosition position;
-  std::string text;            // the identifier or keyword, or the punctuation as written
-  std::int64_t integer = 0;    // Integer
-  double real = 0;             // Real
-  std::u16string string;       // String (escapes already applied)
+  std::string text;                 // the identifier or keyword, or the punctuation as written
+  std::int64_t integer = 0;         // Integer
+  double real = 0;                  // Real
+  std::u16string string;            // String (escapes already applied)
   std::vector<std::uint8_t> octet;  // Octet
 };
 

@@ -77,8 +77,8 @@ bool isCp932(const std::string& codePage) { return strcasecmp(codePage.c_str(), 
 
 bool encodeRun(const std::string& codePage, std::u16string_view text, std::string& narrow) {
   if (text.empty()) return true;
-  return converter(codePage, "UTF-16LE").convert(reinterpret_cast<const char*>(text.data()), text.size() * 2, narrow,
-                                                 false);
+  return converter(codePage, "UTF-16LE")
+      .convert(reinterpret_cast<const char*>(text.data()), text.size() * 2, narrow, false);
 }
 
 void decodeRun(const std::string& codePage, std::string_view bytes, std::string& wide) {

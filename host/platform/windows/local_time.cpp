@@ -62,8 +62,8 @@ std::optional<std::int64_t> offsetAt(std::int64_t seconds) {
     return std::nullopt;
   FILETIME local{};
   if (!SystemTimeToFileTime(&localFields, &local)) return std::nullopt;
-  const std::int64_t localTicks = static_cast<std::int64_t>((static_cast<std::uint64_t>(local.dwHighDateTime) << 32) |
-                                                            local.dwLowDateTime);
+  const std::int64_t localTicks =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(local.dwHighDateTime) << 32) | local.dwLowDateTime);
   return floorDivide(localTicks - ticks, 10000000);
 }
 
@@ -79,9 +79,9 @@ std::optional<std::int64_t> fromLocalTime(const std::tm& fields) {
   // Months beyond 0 ... 11 carry into years; days, hours, minutes and seconds simply add up.
   const std::int64_t month = fields.tm_mon;
   const std::int64_t year = std::int64_t{fields.tm_year} + 1900 + floorDivide(month, 12);
-  const std::int64_t localSeconds = (daysFromCivil(year, month - floorDivide(month, 12) * 12 + 1, 1) +
-                                     fields.tm_mday - 1) * kSecondsPerDay +
-                                    std::int64_t{fields.tm_hour} * 3600 + std::int64_t{fields.tm_min} * 60 + fields.tm_sec;
+  const std::int64_t localSeconds =
+      (daysFromCivil(year, month - floorDivide(month, 12) * 12 + 1, 1) + fields.tm_mday - 1) * kSecondsPerDay +
+      std::int64_t{fields.tm_hour} * 3600 + std::int64_t{fields.tm_min} * 60 + fields.tm_sec;
   // The offset at the local reading taken as Universal Time, corrected once for a change between.
   const std::optional<std::int64_t> guess = offsetAt(localSeconds);
   if (!guess) return std::nullopt;

@@ -36,12 +36,28 @@ TEST_F(ArrayTest, MethodsChangeTheElementsAsExpected) {
     std::u16string result;
   } cases[] = {
       {"add", [](ArrayObject* a) { callMember(a, u"add", {tTVInteger{9}}); }, u"3,1,2,9", u""},
-      {"push", [](ArrayObject* a) { callMember(a, u"push", {u"x", u"y"}); }, u"3,1,2,x,y", u""},
+      {"push",
+       [](ArrayObject* a) {
+         callMember(a, u"push", {u"x", u"y"});
+       },
+       u"3,1,2,x,y", u""},
       {"pop", [](ArrayObject* a) { writeMember(a, u"r", callMember(a, u"pop")); }, u"3,1", u"2"},
       {"shift", [](ArrayObject* a) { writeMember(a, u"r", callMember(a, u"shift")); }, u"1,2", u"3"},
-      {"unshift", [](ArrayObject* a) { callMember(a, u"unshift", {u"a", u"b"}); }, u"a,b,3,1,2", u""},
-      {"insert", [](ArrayObject* a) { callMember(a, u"insert", {tTVInteger{1}, u"i"}); }, u"3,i,1,2", u""},
-      {"insert at end", [](ArrayObject* a) { callMember(a, u"insert", {tTVInteger{3}, u"e"}); }, u"3,1,2,e", u""},
+      {"unshift",
+       [](ArrayObject* a) {
+         callMember(a, u"unshift", {u"a", u"b"});
+       },
+       u"a,b,3,1,2", u""},
+      {"insert",
+       [](ArrayObject* a) {
+         callMember(a, u"insert", {tTVInteger{1}, u"i"});
+       },
+       u"3,i,1,2", u""},
+      {"insert at end",
+       [](ArrayObject* a) {
+         callMember(a, u"insert", {tTVInteger{3}, u"e"});
+       },
+       u"3,1,2,e", u""},
       {"erase", [](ArrayObject* a) { callMember(a, u"erase", {tTVInteger{0}}); }, u"1,2", u""},
       {"erase from end", [](ArrayObject* a) { callMember(a, u"erase", {tTVInteger{-1}}); }, u"3,1", u""},
       {"clear", [](ArrayObject* a) { callMember(a, u"clear"); }, u"", u""},
@@ -51,7 +67,8 @@ TEST_F(ArrayTest, MethodsChangeTheElementsAsExpected) {
       {"count down", [](ArrayObject* a) { writeMember(a, u"count", tTVInteger{1}); }, u"3", u""},
       {"count up", [](ArrayObject* a) { writeMember(a, u"count", tTVInteger{4}); }, u"3,1,2,", u""},
       {"find", [](ArrayObject* a) { writeMember(a, u"r", callMember(a, u"find", {tTVInteger{2}})); }, u"3,1,2", u"2"},
-      {"find misses text", [](ArrayObject* a) { writeMember(a, u"r", callMember(a, u"find", {u"2"})); }, u"3,1,2", u"-1"},
+      {"find misses text", [](ArrayObject* a) { writeMember(a, u"r", callMember(a, u"find", {u"2"})); }, u"3,1,2",
+       u"-1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,10 +143,7 @@ TEST_F(ArrayTest, SortOrdersAndScriptComparisons) {
     std::u16string sorted;
   } cases[] = {
       {u"+", u"b,1,9,10"},  // a string against numbers compares as a number ("b" is 0)
-      {u"0", u"b,1,9,10"},
-      {u"9", u"10,9,1,b"},
-      {u"a", u"1,10,9,b"},
-      {u"z", u"b,9,10,1"},
+      {u"0", u"b,1,9,10"}, {u"9", u"10,9,1,b"}, {u"a", u"1,10,9,b"}, {u"z", u"b,9,10,1"},
   };
   for (const Case& c : cases) {
     array->elements().clear();

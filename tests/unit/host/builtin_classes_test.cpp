@@ -30,11 +30,15 @@ TEST_F(BuiltinClassesTest, RegExpTestsWithFlags) {
     const char16_t* subject;
     bool matches;
   } cases[] = {
-      {u"^ab+c$", u"", u"abbbc", true},   {u"^ab+c$", u"", u"ac", false},
-      {u"ABC", u"i", u"xabcx", true},     {u"ABC", u"", u"xabcx", false},
-      {u"^b", u"m", u"a\nb", true},       {u"^b", u"", u"a\nb", false},
+      {u"^ab+c$", u"", u"abbbc", true},
+      {u"^ab+c$", u"", u"ac", false},
+      {u"ABC", u"i", u"xabcx", true},
+      {u"ABC", u"", u"xabcx", false},
+      {u"^b", u"m", u"a\nb", true},
+      {u"^b", u"", u"a\nb", false},
       {u"\u3042.", u"", u"\u3042\U0001F600", true},  // one character, even outside the BMP
-      {u"", u"", u"", true},              {u"", u"g", u"x", true},  // the empty pattern matches anything
+      {u"", u"", u"", true},
+      {u"", u"g", u"x", true},  // the empty pattern matches anything
   };
   for (const Case& c : cases) {
     ObjectRef<InstanceObject> re = make(regExpClass(), {c.pattern, c.flags});
@@ -85,14 +89,15 @@ class DateTest : public BuiltinClassesTest {
 #endif
 
 TEST_F(DateTest, FieldsFollowJavaScriptConventions) {
-  ObjectRef<InstanceObject> date = make(dateClass(), {tTVInteger{2024}, tTVInteger{0}, tTVInteger{31}, tTVInteger{13},
-                                                      tTVInteger{5}, tTVInteger{9}});
+  ObjectRef<InstanceObject> date = make(
+      dateClass(), {tTVInteger{2024}, tTVInteger{0}, tTVInteger{31}, tTVInteger{13}, tTVInteger{5}, tTVInteger{9}});
   struct Field {
     const char16_t* getter;
     tTVInteger value;
-  } fields[] = {{u"getYear", 2024}, {u"getMonth", 0},    {u"getDate", 31}, {u"getHours", 13},
+  } fields[] = {{u"getYear", 2024}, {u"getMonth", 0},   {u"getDate", 31}, {u"getHours", 13},
                 {u"getMinutes", 5}, {u"getSeconds", 9}, {u"getDay", 3}};
-  for (const Field& f : fields) EXPECT_EQ(callMember(date.get(), f.getter).AsInteger(), f.value) << testing::utf8(f.getter);
+  for (const Field& f : fields)
+    EXPECT_EQ(callMember(date.get(), f.getter).AsInteger(), f.value) << testing::utf8(f.getter);
   EXPECT_EQ(callMember(date.get(), u"getTime").AsInteger(), 1706706309000);
   callMember(date.get(), u"setMonth", {tTVInteger{1}});  // February 31st rolls over into March
   EXPECT_EQ(callMember(date.get(), u"getMonth").AsInteger(), 2);

@@ -80,7 +80,8 @@ TEST_F(ExporterTest, ByValueResultsAreConstructedIntoTheGivenStorage) {
 TEST_F(ExporterTest, ServicesAnswerFromTheEngine) {
   Engine& engine = Engine::instance();
   engine.parseOption("-vornex-verbose=yes");
-  auto commandLine = exported<bool (*)(const tjs_char*, tTJSVariant*)>("bool ::TVPGetCommandLine(const tjs_char *,tTJSVariant *)");
+  auto commandLine =
+      exported<bool (*)(const tjs_char*, tTJSVariant*)>("bool ::TVPGetCommandLine(const tjs_char *,tTJSVariant *)");
   tTJSVariant value;
   EXPECT_TRUE(commandLine(u"-vornex-verbose", &value));
   EXPECT_EQ(testing::text(value), u"yes");
@@ -90,7 +91,8 @@ TEST_F(ExporterTest, ServicesAnswerFromTheEngine) {
   auto intToText = exported<tjs_char* (*)(tjs_int, tjs_char*)>("tjs_char * ::TJS_int_to_str(tjs_int,tjs_char *)");
   tjs_char digits[12];
   EXPECT_EQ(std::u16string_view(intToText(-2147483647 - 1, digits)), u"-2147483648");
-  auto stricmp = exported<tjs_int (*)(const tjs_char*, const tjs_char*)>("tjs_int ::TJS_stricmp(const tjs_char *,const tjs_char *)");
+  auto stricmp = exported<tjs_int (*)(const tjs_char*, const tjs_char*)>(
+      "tjs_int ::TJS_stricmp(const tjs_char *,const tjs_char *)");
   EXPECT_EQ(stricmp(u"Array", u"aRRAY"), 0);
   EXPECT_LT(stricmp(u"abc", u"abd"), 0);
   EXPECT_GT(stricmp(u"abcd", u"ABC"), 0);
@@ -131,13 +133,15 @@ TEST_F(ExporterTest, HostErrorsAreExceptionsCarryingTheirText) {
   }
   auto throwMessage = exported<void (*)(const tjs_char*)>("void ::TVPThrowExceptionMessage(const tjs_char *)");
   EXPECT_THROW(throwMessage(u"boom"), ScriptError);
-  auto asObject = exported<iTJSDispatch2* (*)(const tTJSVariant*)>("iTJSDispatch2 * tTJSVariant::AsObjectNoAddRef() const");
+  auto asObject =
+      exported<iTJSDispatch2* (*)(const tTJSVariant*)>("iTJSDispatch2 * tTJSVariant::AsObjectNoAddRef() const");
   tTJSVariant number(tTVInteger{1});
   EXPECT_THROW(asObject(&number), ScriptError);
 }
 
 TEST_F(ExporterTest, ArrayHelpersCreateAndCount) {
-  auto createArray = exported<iTJSDispatch2* (*)(iTJSDispatch2**)>("iTJSDispatch2 * ::TJSCreateArrayObject(iTJSDispatch2 * *)");
+  auto createArray =
+      exported<iTJSDispatch2* (*)(iTJSDispatch2**)>("iTJSDispatch2 * ::TJSCreateArrayObject(iTJSDispatch2 * *)");
   auto count = exported<tjs_int (*)(iTJSDispatch2*)>("tjs_int ::TJSGetArrayElementCount(iTJSDispatch2 *)");
   iTJSDispatch2* cls = nullptr;
   iTJSDispatch2* array = createArray(&cls);

@@ -13,13 +13,15 @@
 
 namespace host::testing {
 
-inline tTJSVariant callMember(iTJSDispatch2* object, const char16_t* name, std::initializer_list<tTJSVariant> args = {}) {
+inline tTJSVariant callMember(iTJSDispatch2* object, const char16_t* name,
+                              std::initializer_list<tTJSVariant> args = {}) {
   std::vector<tTJSVariant> values(args);
   std::vector<tTJSVariant*> params;
   for (tTJSVariant& value : values) params.push_back(&value);
   tTJSVariant result;
-  checkResult(object->invokeMember(0, name, nullptr, &result, static_cast<tjs_int>(params.size()), params.data(), object),
-              tTJSString(name));
+  checkResult(
+      object->invokeMember(0, name, nullptr, &result, static_cast<tjs_int>(params.size()), params.data(), object),
+      tTJSString(name));
   return result;
 }
 
@@ -42,8 +44,8 @@ class LeakCheckedTest : public ::testing::Test {
  protected:
   void SetUp() override {
     // The class objects live for the whole process; make them before taking the baseline.
-    for (ClassObject* cls : {arrayClass(), dictionaryClass(), regExpClass(), dateClass(), mathClass(),
-                             exceptionClass(), debugClass()})
+    for (ClassObject* cls :
+         {arrayClass(), dictionaryClass(), regExpClass(), dateClass(), mathClass(), exceptionClass(), debugClass()})
       (void)cls;
     before_ = liveCounts();
   }

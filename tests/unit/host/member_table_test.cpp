@@ -24,7 +24,7 @@ TEST(MemberTableHintTest, OneCellSharedByNamesTablesAndChangesFindsWhatAHashedLo
     const char16_t* found;
   };
   const Step steps[] = {
-      {&first, u"b", u"b"}, {&first, u"b", u"b"}, {&first, u"c", u"c"},
+      {&first, u"b", u"b"},  {&first, u"b", u"b"},  {&first, u"c", u"c"},
       {&second, u"c", u"c"},  // first's slot 2 is second's slot 0: the name check must reject it
       {&second, u"b", u"-"}, {&first, u"zz", u"-"}, {&second, u"x", u"x"},
   };

@@ -48,13 +48,25 @@ TEST_F(NarrowTextTest, CodePage932FollowsWindows) {
     const char16_t* text;
     const char* bytes;  // nullptr: no narrow form
   } cases[] = {
-      {u"\u0080", "\x80"},         {u"\uF8F0", "\xA0"},         {u"\uF8F1\uF8F2\uF8F3", "\xFD\xFE\xFF"},
+      {u"\u0080", "\x80"},
+      {u"\uF8F0", "\xA0"},
+      {u"\uF8F1\uF8F2\uF8F3", "\xFD\xFE\xFF"},
       {u"a\u0080\u3042", "a\x80\x82\xA0"},
-      {u"\u2015", "\x81\x5C"},     {u"\uFF5E", "\x81\x60"},     {u"\u2225", "\x81\x61"},
-      {u"\uFF0D", "\x81\x7C"},     {u"\uFFE0", "\x81\x91"},     {u"\uFFE1", "\x81\x92"},
-      {u"\uFFE2", "\x81\xCA"},     {u"\u00A2", nullptr},        {u"\u00A3", nullptr},
-      {u"\u00A5", nullptr},        {u"\u00AC", nullptr},        {u"\u2014", nullptr},
-      {u"\u2016", nullptr},        {u"\u203E", nullptr},        {u"\u2212", nullptr},
+      {u"\u2015", "\x81\x5C"},
+      {u"\uFF5E", "\x81\x60"},
+      {u"\u2225", "\x81\x61"},
+      {u"\uFF0D", "\x81\x7C"},
+      {u"\uFFE0", "\x81\x91"},
+      {u"\uFFE1", "\x81\x92"},
+      {u"\uFFE2", "\x81\xCA"},
+      {u"\u00A2", nullptr},
+      {u"\u00A3", nullptr},
+      {u"\u00A5", nullptr},
+      {u"\u00AC", nullptr},
+      {u"\u2014", nullptr},
+      {u"\u2016", nullptr},
+      {u"\u203E", nullptr},
+      {u"\u2212", nullptr},
       {u"x\u301C", nullptr},
   };
   for (const Case& c : cases) {
@@ -91,8 +103,7 @@ TEST_F(OctetTest, ListTextHasSixteenBytesALine) {
   std::vector<tjs_uint8> bytes(18);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<tjs_uint8>(i * 15);
   tTJSVariantOctet* octet = tTJSVariantOctet::create(bytes.data(), static_cast<tjs_uint>(bytes.size()));
-  EXPECT_EQ(TJSOctetToListString(octet).view(),
-            u"00 0f 1e 2d 3c 4b 5a 69 78 87 96 a5 b4 c3 d2 e1\nf0 ff");
+  EXPECT_EQ(TJSOctetToListString(octet).view(), u"00 0f 1e 2d 3c 4b 5a 69 78 87 96 a5 b4 c3 d2 e1\nf0 ff");
   octet->Release();
   tTJSVariantOctet* empty = tTJSVariantOctet::create(nullptr, 0);
   EXPECT_EQ(TJSOctetToListString(empty).view(), u"");

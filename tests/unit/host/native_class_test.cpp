@@ -84,14 +84,16 @@ iTJSNativeInstance* makeCounter() {
 iTJSDispatch2* buildCounterClass() {
   auto createClass = hostFunction<tTJSNativeClassForPlugin* (*)(const tTJSString*, tTJSCreateNativeInstance)>(
       "tTJSNativeClassForPlugin * ::TJSCreateNativeClassForPlugin(const ttstr &,tTJSCreateNativeInstance)");
-  auto registerName = hostFunction<tjs_int32 (*)(const tjs_char*)>("tjs_int32 ::TJSRegisterNativeClass(const tjs_char *)");
-  auto setId = hostFunction<void (*)(tTJSNativeClass*, tjs_int32)>("void ::TJSNativeClassSetClassID(tTJSNativeClass *,tjs_int32)");
+  auto registerName =
+      hostFunction<tjs_int32 (*)(const tjs_char*)>("tjs_int32 ::TJSRegisterNativeClass(const tjs_char *)");
+  auto setId = hostFunction<void (*)(tTJSNativeClass*, tjs_int32)>(
+      "void ::TJSNativeClassSetClassID(tTJSNativeClass *,tjs_int32)");
   auto makeConstructor = hostFunction<tTJSNativeClassMethod* (*)(tTJSNativeClassMethodCallback)>(
       "tTJSNativeClassMethod * ::TJSCreateNativeClassConstructor(tTJSNativeClassMethodCallback)");
   auto makeMethod = hostFunction<tTJSNativeClassMethod* (*)(tTJSNativeClassMethodCallback)>(
       "tTJSNativeClassMethod * ::TJSCreateNativeClassMethod(tTJSNativeClassMethodCallback)");
   auto makeProperty = hostFunction<tTJSNativeClassProperty* (*)(tTJSNativeClassPropertyGetCallback,
-                                                                 tTJSNativeClassPropertySetCallback)>(
+                                                                tTJSNativeClassPropertySetCallback)>(
       "tTJSNativeClassProperty * ::TJSCreateNativeClassProperty(tTJSNativeClassPropertyGetCallback,"
       "tTJSNativeClassPropertySetCallback)");
   auto registerMember = hostFunction<void (*)(tTJSNativeClass*, const tjs_char*, iTJSDispatch2*, const tjs_char*,
@@ -132,7 +134,8 @@ class NativeClassTest : public testing::LeakCheckedTest {
     std::vector<tTJSVariant*> params;
     for (tTJSVariant& v : values) params.push_back(&v);
     iTJSDispatch2* instance = nullptr;
-    checkResult(cls->createNew(0, nullptr, nullptr, &instance, static_cast<tjs_int>(params.size()), params.data(), cls.get()));
+    checkResult(
+        cls->createNew(0, nullptr, nullptr, &instance, static_cast<tjs_int>(params.size()), params.data(), cls.get()));
     return ObjectRef<iTJSDispatch2>::adopt(instance);
   }
 
@@ -165,7 +168,8 @@ TEST_F(NativeClassTest, NegativeCallbackResultsBecomeClearErrors) {
     tjs_error result;
     const char16_t* message;
   } cases[] = {
-      {counter->invokeMember(0, u"nothing", nullptr, nullptr, 0, nullptr, counter.get()), u"member \"nothing\" not found"},
+      {counter->invokeMember(0, u"nothing", nullptr, nullptr, 0, nullptr, counter.get()),
+       u"member \"nothing\" not found"},
       {counter->invokeMember(0, u"increment", nullptr, nullptr, 2, two, counter.get()),
        u"wrong number of arguments for \"increment\""},
       {counter->writeMember(0, u"value", nullptr, &one, counter.get()), u"property \"value\" is read-only"},

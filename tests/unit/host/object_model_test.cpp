@@ -25,7 +25,10 @@ TEST_F(ObjectModelTest, DictionaryMembersKeepInsertionOrder) {
   EXPECT_EQ(d->removeMember(0, u"a", nullptr, d.get()), TJS_S_OK);
   EXPECT_EQ(d->removeMember(0, u"a", nullptr, d.get()), TJS_E_MEMBERNOTFOUND);
   std::u16string order;
-  d->members().forEach([&](const MemberTable::Entry& e) { order += e.name.view(); order += text(e.value); });
+  d->members().forEach([&](const MemberTable::Entry& e) {
+    order += e.name.view();
+    order += text(e.value);
+  });
   EXPECT_EQ(order, u"b3c4");
   tTJSVariant missing(tTVInteger{7});
   EXPECT_EQ(d->readMember(0, u"zz", nullptr, &missing, d.get()), TJS_S_OK);
@@ -97,11 +100,13 @@ TEST_F(ObjectModelTest, CallingSomethingNotCallableIsNotImplemented) {
 
 TEST_F(ObjectModelTest, InstanceTestsAndClassInstanceInfo) {
   ObjectRef<ClassObject> base = ObjectRef<ClassObject>::adopt(ClassObject::create(tTJSString(u"Base")));
-  ObjectRef<ClassObject> derived = ObjectRef<ClassObject>::adopt(ClassObject::create(tTJSString(u"Derived"), base.get()));
+  ObjectRef<ClassObject> derived =
+      ObjectRef<ClassObject>::adopt(ClassObject::create(tTJSString(u"Derived"), base.get()));
   ObjectRef<InstanceObject> instance = ObjectRef<InstanceObject>::adopt(derived->createInstance(0, nullptr));
   ObjectRef<ArrayObject> array = ObjectRef<ArrayObject>::adopt(ArrayObject::create());
   ObjectRef<DictionaryObject> dictionary = ObjectRef<DictionaryObject>::adopt(DictionaryObject::create());
-  ObjectRef<NativeFunction> fn = function([](tTJSVariant*, tjs_int, tTJSVariant**, iTJSDispatch2*) { return TJS_S_OK; });
+  ObjectRef<NativeFunction> fn =
+      function([](tTJSVariant*, tjs_int, tTJSVariant**, iTJSDispatch2*) { return TJS_S_OK; });
   ObjectRef<NativeProperty> property = ObjectRef<NativeProperty>::adopt(NativeProperty::create({}, {}));
   struct Case {
     iTJSDispatch2* object;
@@ -116,8 +121,10 @@ TEST_F(ObjectModelTest, InstanceTestsAndClassInstanceInfo) {
       {property.get(), {u"Property"}, {u"Function"}},
   };
   for (const Case& c : cases) {
-    for (const char16_t* name : c.yes) EXPECT_EQ(c.object->testInstanceOf(0, nullptr, nullptr, name, c.object), TJS_S_TRUE);
-    for (const char16_t* name : c.no) EXPECT_EQ(c.object->testInstanceOf(0, nullptr, nullptr, name, c.object), TJS_S_FALSE);
+    for (const char16_t* name : c.yes)
+      EXPECT_EQ(c.object->testInstanceOf(0, nullptr, nullptr, name, c.object), TJS_S_TRUE);
+    for (const char16_t* name : c.no)
+      EXPECT_EQ(c.object->testInstanceOf(0, nullptr, nullptr, name, c.object), TJS_S_FALSE);
   }
   tTJSVariant name;
   ASSERT_EQ(instance->ClassInstanceInfo(TJS_CII_GET, 0, &name), TJS_S_OK);
@@ -130,7 +137,11 @@ TEST_F(ObjectModelTest, InstanceTestsAndClassInstanceInfo) {
 TEST_F(ObjectModelTest, ListMembersPassesFlagsNamesValuesAndStopsOnFalse) {
   ObjectRef<DictionaryObject> d = ObjectRef<DictionaryObject>::adopt(DictionaryObject::create());
   ObjectRef<NativeProperty> answer = ObjectRef<NativeProperty>::adopt(NativeProperty::create(
-      [](tTJSVariant* result, iTJSDispatch2*) { *result = tTVInteger{42}; return TJS_S_OK; }, {}));
+      [](tTJSVariant* result, iTJSDispatch2*) {
+        *result = tTVInteger{42};
+        return TJS_S_OK;
+      },
+      {}));
   tTJSVariant hidden(tTVInteger{1});
   d->writeMember(TJS_HIDDENMEMBER, u"h", nullptr, &hidden, d.get());
   writeMember(d.get(), u"p", tTJSVariant(answer.get()));
@@ -140,7 +151,8 @@ TEST_F(ObjectModelTest, ListMembersPassesFlagsNamesValuesAndStopsOnFalse) {
     int calls = 0;
     ObjectRef<NativeFunction> callback = function([&](tTJSVariant* result, tjs_int n, tTJSVariant** p, iTJSDispatch2*) {
       EXPECT_EQ(n, 3);
-      seen += text(*p[0]) + u":" + text(*p[1]) + u"=" + (p[2]->Type() == tvtObject ? u"<property>" : text(*p[2])) + u" ";
+      seen +=
+          text(*p[0]) + u":" + text(*p[1]) + u"=" + (p[2]->Type() == tvtObject ? u"<property>" : text(*p[2])) + u" ";
       *result = tTVInteger{++calls < stopAfter};
       return TJS_S_OK;
     });
@@ -165,7 +177,10 @@ TEST_F(ObjectModelTest, PropertiesRunWithTheInstanceAndReadOnlyOnesRefuseWrites)
         writeMember(self, u"x", tTVInteger{value.AsInteger() / 2});
         return TJS_S_OK;
       });
-  cls->addProperty(tTJSString(u"fixed"), [](tTJSVariant* result, iTJSDispatch2*) { *result = tTVInteger{1}; return TJS_S_OK; });
+  cls->addProperty(tTJSString(u"fixed"), [](tTJSVariant* result, iTJSDispatch2*) {
+    *result = tTVInteger{1};
+    return TJS_S_OK;
+  });
   ObjectRef<InstanceObject> box = ObjectRef<InstanceObject>::adopt(cls->createInstance(0, nullptr));
   writeMember(box.get(), u"x", tTVInteger{21});
   EXPECT_EQ(readMember(box.get(), u"twice").AsInteger(), 42);

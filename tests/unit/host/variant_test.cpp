@@ -40,10 +40,12 @@ TEST_F(VariantTest, ReadsNumbersFromTextLeniently) {
     bool isReal;
     double value;
   } cases[] = {
-      {u"42", false, 42},        {u"  -17xyz", false, -17}, {u"0x1F", false, 31},  {u"0b101", false, 5},
-      {u"1.5", true, 1.5},       {u"2e3", true, 2000},      {u"abc", false, 0},    {u"", false, 0},
-      {u"+.5", true, 0.5},       {u"7e", false, 7},         {u"1e400", true, INFINITY},
-      {u"99999999999999999999", true, 1e20},  // too big for an integer: read as a real
+      {u"42", false, 42},         {u"  -17xyz", false, -17},
+      {u"0x1F", false, 31},       {u"0b101", false, 5},
+      {u"1.5", true, 1.5},        {u"2e3", true, 2000},
+      {u"abc", false, 0},         {u"", false, 0},
+      {u"+.5", true, 0.5},        {u"7e", false, 7},
+      {u"1e400", true, INFINITY}, {u"99999999999999999999", true, 1e20},  // too big for an integer: read as a real
   };
   for (const Case& c : cases) {
     ParsedNumber parsed = parseNumber(c.text);
@@ -68,11 +70,16 @@ TEST_F(VariantTest, Truth) {
     tTJSVariant value;
     bool truth;
   } cases[] = {
-      {tTJSVariant(), false},         {tTJSVariant(tTVInteger{0}), false},
-      {tTJSVariant(tTVInteger{-1}), true}, {tTJSVariant(0.0), false},
-      {tTJSVariant(0.5), true},        {tTJSVariant(u"1"), true},
-      {tTJSVariant(u"0"), false},      {tTJSVariant(u"abc"), false},  // strings count by their number
-      {tTJSVariant(array.get()), true}, {tTJSVariant(static_cast<iTJSDispatch2*>(nullptr)), false},
+      {tTJSVariant(), false},
+      {tTJSVariant(tTVInteger{0}), false},
+      {tTJSVariant(tTVInteger{-1}), true},
+      {tTJSVariant(0.0), false},
+      {tTJSVariant(0.5), true},
+      {tTJSVariant(u"1"), true},
+      {tTJSVariant(u"0"), false},
+      {tTJSVariant(u"abc"), false},  // strings count by their number
+      {tTJSVariant(array.get()), true},
+      {tTJSVariant(static_cast<iTJSDispatch2*>(nullptr)), false},
   };
   for (const Case& c : cases) EXPECT_EQ(c.value.AsBool(), c.truth) << testing::utf8(c.value);
 }
@@ -96,7 +103,8 @@ TEST_F(VariantTest, Comparisons) {
       {a.get(), a.get(), true, true},
       {a.get(), b.get(), false, false},
       {tTJSVariant(a.get(), b.get()), tTJSVariant(a.get()), true, true},  // identity of the object
-      {tTJSVariant(reinterpret_cast<const tjs_uint8*>("ab"), 2), tTJSVariant(reinterpret_cast<const tjs_uint8*>("ab"), 2), true, true},
+      {tTJSVariant(reinterpret_cast<const tjs_uint8*>("ab"), 2),
+       tTJSVariant(reinterpret_cast<const tjs_uint8*>("ab"), 2), true, true},
       {std::nan(""), std::nan(""), false, false},
   };
   for (const Case& c : cases) {
@@ -118,7 +126,8 @@ TEST_F(VariantTest, Addition) {
       {tTJSVariant(reinterpret_cast<const tjs_uint8*>("a"), 1), tTJSVariant(reinterpret_cast<const tjs_uint8*>("b"), 1),
        tTJSVariant(reinterpret_cast<const tjs_uint8*>("ab"), 2)},
   };
-  for (const Case& c : cases) EXPECT_TRUE((c.left + c.right).DiscernCompare(c.sum)) << testing::utf8(c.left) << " + " << testing::utf8(c.right);
+  for (const Case& c : cases)
+    EXPECT_TRUE((c.left + c.right).DiscernCompare(c.sum)) << testing::utf8(c.left) << " + " << testing::utf8(c.right);
 }
 
 TEST_F(VariantTest, IntegerArithmeticWrapsAndDivisionByZeroRaises) {

@@ -1,0 +1,88 @@
+// Free lists of short string blocks, one set per thread.
+#include "host/runtime/string_block_pool.h"
+
+#include <new>
+#include <utility>
+
+namespace host {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+#else
+constexpr bool kRecycle = true;
+#endif
+
+constexpr std::size_t kSizeStep = 32;  // blocks come in sizes of 32, 64, 96 and 128 bytes
+constexpr std::size_t kSizeCount = 4;
+constexpr int kMaxKeptPerSize = 256;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+// Plain data, so that reaching it costs no check whether it was made yet; a second object
+// returns its blocks when the thread ends.
+struct BlockLists {
+  FreeBlock* heads[kSizeCount];
+  int kept[kSizeCount];
+  bool emptiedAtExit;
+};
+
+thread_local constinit BlockLists lists = {};
+
+struct ListsEmptier {
+  ~ListsEmptier() {
+    for (FreeBlock*& head : lists.heads) {
+      while (head) ::operator delete(std::exchange(head, head->next));
+    }
+  }
+};
+
+void* take(std::size_t size) {
+  FreeBlock*& head = lists.heads[size];
+  if (!head) return ::operator new((size + 1) * kSizeStep);
+  --lists.kept[size];
+  return std::exchange(head, head->next);
+}
+
+void give(void* block, std::size_t size) {
+  if (lists.kept[size] == kMaxKeptPerSize) {
+    ::operator delete(block);
+    return;
+  }
+  if (!lists.emptiedAtExit) {
+    thread_local ListsEmptier emptier;
+    lists.emptiedAtExit = true;
+  }
+  ++lists.kept[size];
+  lists.heads[size] = new (block) FreeBlock{lists.heads[size]};
+}
+
+// The size a block of `bytes` comes in; kSizeCount when it is too large to recycle.
+std::size_t sizeOf(std::size_t bytes) {
+  return kRecycle && bytes <= kSizeStep * kSizeCount ? (bytes - 1) / kSizeStep : kSizeCount;
+}
+
+}  // namespace
+
+void* allocateStringBlock(std::size_t bytes) {
+  const std::size_t size = sizeOf(bytes);
+  return size < kSizeCount ? take(size) : ::operator new(bytes);
+}
+
+void freeStringBlock(void* block, std::size_t bytes) {
+  const std::size_t size = sizeOf(bytes);
+  if (size < kSizeCount)
+    give(block, size);
+  else
+    ::operator delete(block);
+}
+
+}  // namespace host
