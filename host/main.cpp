@@ -22,8 +22,10 @@
 #include "host/runtime/narrow_text.h"
 #include "host/runtime/plugin_loader.h"
 #include "host/runtime/script_error.h"
+#include "host/runtime/string_block_pool.h"
 #include "host/script/error_site.h"
 #include "host/script/interpreter.h"
+#include "host/script/value_stack.h"
 
 namespace {
 
@@ -290,6 +292,9 @@ int runOnScriptThread(const std::function<int()>& work) {
       std::fprintf(stderr, "vornex-host: %s\n", error.what());
       running.status = kExitScriptError;
     }
+    // This thread's script state goes before the thread does (see ValueStack::releaseCurrent).
+    host::script::ValueStack::releaseCurrent();
+    host::releaseThreadStringBlocks();
     return nullptr;
   };
   pthread_attr_t attributes;

@@ -43,10 +43,7 @@ for arch in i686 x86_64; do
       echo "build-windows-$arch/vornex-host.exe is not a 32-bit program" >&2
       status=1
     fi
-    # Known failure on Windows: after an uncaught script error the runner faults at exit while the
-    # thread's value stack destroys what it still holds (~ValueStack::Block); to be fixed, then removed.
-    known_failures='^script\.(acceptance|error_uncaught|recursion)$'
-    ctest --test-dir "build-windows-$arch" -j"$jobs" --output-on-failure --timeout 600 -E "$known_failures" ||
+    ctest --test-dir "build-windows-$arch" -j"$jobs" --output-on-failure --timeout 600 ||
       status=$?
     wine "build-windows-$arch/vornex-host.exe" --log "build-windows-$arch/tour.log" "${tour[@]}" \
       > "build-windows-$arch/tour.out" || status=1

@@ -27,23 +27,14 @@ struct FreeBlock {
   FreeBlock* next;
 };
 
-// Plain data, so that reaching it costs no check whether it was made yet; a second object
-// returns its blocks when the thread ends.
+// Plain data, trivially destroyed: mingw's emulated TLS may free a thread's storage before its
+// thread_local destructors run, so the lists are emptied explicitly by releaseThreadStringBlocks().
 struct BlockLists {
   FreeBlock* heads[kSizeCount];
   int kept[kSizeCount];
-  bool emptiedAtExit;
 };
 
 thread_local constinit BlockLists lists = {};
-
-struct ListsEmptier {
-  ~ListsEmptier() {
-    for (FreeBlock*& head : lists.heads) {
-      while (head) ::operator delete(std::exchange(head, head->next));
-    }
-  }
-};
 
 void* take(std::size_t size) {
   FreeBlock*& head = lists.heads[size];
@@ -56,10 +47,6 @@ void give(void* block, std::size_t size) {
   if (lists.kept[size] == kMaxKeptPerSize) {
     ::operator delete(block);
     return;
-  }
-  if (!lists.emptiedAtExit) {
-    thread_local ListsEmptier emptier;
-    lists.emptiedAtExit = true;
   }
   ++lists.kept[size];
   lists.heads[size] = new (block) FreeBlock{lists.heads[size]};
@@ -83,6 +70,14 @@ void freeStringBlock(void* block, std::size_t bytes) {
     give(block, size);
   else
     ::operator delete(block);
+}
+
+void releaseThreadStringBlocks() {
+  for (std::size_t size = 0; size < kSizeCount; ++size) {
+    FreeBlock*& head = lists.heads[size];
+    while (head) ::operator delete(std::exchange(head, head->next));
+    lists.kept[size] = 0;
+  }
 }
 
 }  // namespace host

@@ -11,5 +11,8 @@ namespace host {
 void* allocateStringBlock(std::size_t bytes);
 // `bytes` may be less than was asked for at allocation, never more.
 void freeStringBlock(void* block, std::size_t bytes);
+// Returns this thread's recycled blocks to the allocator; a thread that ran scripts calls it
+// before it ends.
+void releaseThreadStringBlocks();
 
 }  // namespace host

@@ -15,6 +15,8 @@ class ValueStack {
  public:
   // The one stack of this thread.
   static ValueStack& current();
+  // Frees this thread's stack; a thread that ran scripts calls it before it ends.
+  static void releaseCurrent();
 
   struct Mark {
     std::size_t block = 0;
