@@ -4,6 +4,7 @@
 # fuzz/corpus/TARGET.
 #   tools/fuzz.sh [SECONDS [TARGET...]]     targets: script plugin timestamp (default: all)
 # A crash, leak or hang leaves its input in BUILD/artifacts/ and fails the run.
+# VORNEX_FUZZ_SEED fixes libFuzzer's random seed, so that a run repeats the same inputs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
@@ -25,6 +26,6 @@ for target in "${targets[@]}"; do
   echo "== $target: ${seconds}s"
   "$build/fuzz/${target}_fuzzer" "$corpus" "fuzz/corpus/$target" -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=2048 -max_len=4096 -close_fd_mask=1 -print_final_stats=1 \
-    -artifact_prefix="$build/artifacts/$target-" 2> "$build/$target.log" || { tail -60 "$build/$target.log"; exit 1; }
+    -artifact_prefix="$build/artifacts/$target-" ${VORNEX_FUZZ_SEED:+-seed="$VORNEX_FUZZ_SEED"} 2> "$build/$target.log" || { tail -60 "$build/$target.log"; exit 1; }
   grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|fuzz: [0-9]+ calls)|DONE" "$build/$target.log" || true
 done
