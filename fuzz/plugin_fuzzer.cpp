@@ -60,6 +60,12 @@ Timestamp.setDefaultTimezone("jst");
 )TJS";
 
 constexpr std::size_t kPoolLimit = 96;
+
+// VORNEX_FUZZ_TRACE=1 lists each call (operation, member, pool indices of `this` and the
+// arguments, -1 for an omitted one) to turn a finding into a script.
+const bool traceCalls = std::getenv("VORNEX_FUZZ_TRACE") != nullptr;
+
+std::string narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 constexpr std::uint64_t kSteps = 20000;
 
 host::InstanceObject* asInstance(iTJSDispatch2* object) { return dynamic_cast<host::InstanceObject*>(object); }
@@ -135,7 +141,15 @@ class Caller {
     const int operation = input_.ConsumeIntegralInRange(0, 4);
     std::vector<tTJSVariant*> arguments = drawArguments();
     tTJSVariant result;
-    iTJSDispatch2* self = drawObject();
+    const std::size_t selfIndex = drawIndex();
+    iTJSDispatch2* self = pool_[selfIndex].Type() == tvtObject ? pool_[selfIndex].AsObjectNoAddRef() : nullptr;
+    if (traceCalls) {
+      std::fprintf(stderr, "op %d %s.%s this=pool[%zu] args=", operation, narrow(member.parent).c_str(),
+                   narrow(member.name).c_str(), selfIndex);
+      for (tTJSVariant* argument : arguments)
+        std::fprintf(stderr, "%zd ", argument ? argument - pool_.data() : std::ptrdiff_t{-1});
+      std::fprintf(stderr, "\n");
+    }
     switch (operation) {
       case 0:    // called as a method of its parent
       case 1: {  // detached and called on a pooled `this` (or none)
@@ -176,7 +190,8 @@ class Caller {
   }
 
  private:
-  tTJSVariant* drawValue() { return &pool_[input_.ConsumeIntegralInRange<std::size_t>(0, pool_.size() - 1)]; }
+  std::size_t drawIndex() { return input_.ConsumeIntegralInRange<std::size_t>(0, pool_.size() - 1); }
+  tTJSVariant* drawValue() { return &pool_[drawIndex()]; }
 
   std::vector<tTJSVariant*> drawArguments() {
     std::vector<tTJSVariant*> arguments(input_.ConsumeIntegralInRange(0, 7));
@@ -184,11 +199,6 @@ class Caller {
     for (tTJSVariant*& argument : arguments)
       argument = input_.ConsumeIntegralInRange(0, 15) == 0 ? nullptr : drawValue();
     return arguments;
-  }
-
-  iTJSDispatch2* drawObject() {
-    const tTJSVariant& value = *drawValue();
-    return value.Type() == tvtObject ? value.AsObjectNoAddRef() : nullptr;
   }
 
   FuzzedDataProvider& input_;
@@ -215,33 +225,59 @@ void emptyContainers(std::vector<tTJSVariant>& pool) {
 
 // What the objects every input shares hold: the global object, the host's and the plug-in's
 // classes. An input that changed them (through a pooled argument) gets a fresh world after it.
-using Fingerprint = std::vector<std::pair<std::u16string, std::uintptr_t>>;
+struct SharedMember {
+  std::u16string owner;  // a global name, or empty for the global object itself
+  std::u16string name;
+  std::uintptr_t identity;
+  bool operator==(const SharedMember&) const = default;
+};
+using Fingerprint = std::vector<SharedMember>;
+
+constexpr const char16_t* kSharedOwners[] = {u"",        u"Array",     u"Dictionary", u"Debug",
+                                             u"Plugins", u"Timestamp", u"Digest",     u"RandomVariate"};
+
+host::MemberTable* sharedTable(const std::u16string& owner, tTJSVariant& holder) {
+  iTJSDispatch2* object = globalMember(owner, holder);
+  if (host::ClassObject* cls = asClass(object)) return &cls->members();
+  if (host::InstanceObject* instance = asInstance(object)) return &instance->members();
+  return nullptr;
+}
 
 Fingerprint fingerprint() {
   Fingerprint print;
-  auto add = [&](iTJSDispatch2* object) {
-    auto visit = [&](const host::MemberTable::Entry& entry) {
+  for (const char16_t* owner : kSharedOwners) {
+    tTJSVariant holder;
+    const host::MemberTable* table = sharedTable(owner, holder);
+    if (!table) continue;
+    table->forEach([&](const host::MemberTable::Entry& entry) {
       const tTJSVariant& value = entry.value;
       std::uintptr_t identity = static_cast<std::uintptr_t>(value.Type());
       if (value.Type() == tvtObject) identity ^= reinterpret_cast<std::uintptr_t>(value.AsObjectNoAddRef()) << 4;
-      print.emplace_back(entry.name.view(), identity);
-    };
-    if (host::ClassObject* cls = asClass(object))
-      cls->members().forEach(visit);
-    else if (host::InstanceObject* instance = asInstance(object))
-      instance->members().forEach(visit);
-  };
-  iTJSDispatch2* global = host::Engine::instance().globalObject();
-  add(global);
-  for (const char16_t* name :
-       {u"Array", u"Dictionary", u"Debug", u"Plugins", u"Timestamp", u"Digest", u"RandomVariate"}) {
-    tTJSVariant holder;
-    if (iTJSDispatch2* object = globalMember(name, holder)) add(object);
+      print.push_back({owner, std::u16string(entry.name.view()), identity});
+    });
   }
   return print;
 }
 
+// Removes what the shared objects gained since `start`. A script may rightly store the plug-in's
+// functions there (Dictionary.addDefault does), which keeps the plug-in linked: the world's end
+// undoes that, as the script could have, before it holds a refused unlink against the plug-in.
+void dropSharedChanges(const Fingerprint& start) {
+  for (const SharedMember& member : fingerprint()) {
+    if (std::find(start.begin(), start.end(), member) != start.end()) continue;
+    tTJSVariant holder;
+    if (host::MemberTable* table = sharedTable(member.owner, holder)) table->remove(member.name);
+  }
+}
+
 fuzz::Session* world = nullptr;
+Fingerprint worldStart;
+
+fuzz::Session* newWorld() {
+  auto* made = new fuzz::Session(true, [] { dropSharedChanges(worldStart); });
+  worldStart = fingerprint();
+  return made;
+}
 
 void runInput(const std::uint8_t* data, std::size_t size) {
   const host::LiveCounts before = host::liveCounts();
@@ -282,7 +318,7 @@ void runInput(const std::uint8_t* data, std::size_t size) {
   }
   if (touchedLinking || !host::PluginManager::instance().isLinked("vornex") || fingerprint() != shared) {
     delete world;  // checks that nothing outlives the world
-    world = new fuzz::Session(true);
+    world = newWorld();
     runInput(nullptr, 0);
     return;
   }
@@ -294,7 +330,7 @@ void runInput(const std::uint8_t* data, std::size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   members = findPluginMembers();
   std::fprintf(stderr, "plugin fuzzer: %zu members\n", members.size());
-  world = new fuzz::Session(true);
+  world = newWorld();
   // Lazily made host values (cached names, resolved zones) appear on first use, not as leaks.
   std::vector<std::uint8_t> warmUp;
   for (std::size_t m = 0; m < members.size(); ++m)

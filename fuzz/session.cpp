@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include "host/runtime/engine.h"
 #include "host/runtime/live_counts.h"
@@ -88,7 +89,8 @@ struct Session::World {
   host::script::Interpreter interpreter;
 };
 
-Session::Session(bool linkPlugin) : world_(new World) {
+Session::Session(bool linkPlugin, std::function<void()> releaseHeld)
+    : world_(new World), releaseHeld_(std::move(releaseHeld)) {
   // The plug-in traces every call to the log; writing that out would dwarf the work itself.
   static const bool quiet = (host::Engine::instance().setLogSink([](const tTJSString&) {}), true);
   (void)quiet;
@@ -100,12 +102,18 @@ Session::Session(bool linkPlugin) : world_(new World) {
 Session::~Session() {
   clearRunBudget();
   const host::LiveCounts before = world_->before;
-  bool unlinked = true;
-  try {
-    unlinked = host::PluginManager::instance().unlinkAll();
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "fuzz: unlinking raised: %s\n", error.what());
-    unlinked = false;
+  auto unlink = [] {
+    try {
+      return host::PluginManager::instance().unlinkAll();
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "fuzz: unlinking raised: %s\n", error.what());
+      return false;
+    }
+  };
+  bool unlinked = unlink();
+  if (!unlinked && releaseHeld_) {
+    releaseHeld_();
+    unlinked = unlink();
   }
   if (!unlinked) fail("the plug-in refused to unlink");
   host::script::forgetErrorSite();

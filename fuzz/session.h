@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include "host/runtime/host_object.h"
@@ -25,7 +26,9 @@ extern std::uint64_t callCount;
 class Session {
  public:
   // A fresh interpreter; with `linkPlugin` the plug-in (built beside the targets) is linked.
-  explicit Session(bool linkPlugin);
+  // `releaseHeld`, when given, runs once if the plug-in refuses to unlink at the end: it drops
+  // what the world legitimately holds of the plug-in, and unlinking is tried again.
+  explicit Session(bool linkPlugin, std::function<void()> releaseHeld = {});
   // Unlinks, tears the engine down and aborts when a host object, string or octet outlived it.
   ~Session();
   Session(const Session&) = delete;
@@ -38,6 +41,7 @@ class Session {
  private:
   struct World;
   World* world_;
+  std::function<void()> releaseHeld_;
 };
 
 }  // namespace fuzz
