@@ -1,20 +1,92 @@
-// Insertion-ordered member storage. The index keys view the names held by the list entries,
-// which never move.
+// Insertion-ordered member storage. The index points at the list entries, which never move.
 #include "host/runtime/member_table.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace host {
+namespace {
+
+// FNV-1a over the UTF-16 units, then a final mix so that the low bits, which pick the bucket,
+// depend on every unit. Both forms give the same hash for the same text.
+constexpr std::uint64_t kOffsetBasis = 0xcbf29ce484222325u, kPrime = 0x100000001b3u;
+
+std::uint64_t mixed(std::uint64_t hash) {
+  hash ^= hash >> 31;
+  hash *= 0x7fb5d329728ea185u;
+  hash ^= hash >> 27;
+  return hash ? hash : 1;
+}
+
+std::uint64_t hashOf(std::u16string_view name) {
+  std::uint64_t hash = kOffsetBasis;
+  for (const char16_t unit : name) hash = (hash ^ unit) * kPrime;
+  return mixed(hash);
+}
+
+// The hash and the view of a terminated name, in one pass.
+std::uint64_t hashOf(const tjs_char* name, std::u16string_view& view) {
+  std::uint64_t hash = kOffsetBasis;
+  const tjs_char* end = name;
+  for (; *end; ++end) hash = (hash ^ static_cast<char16_t>(*end)) * kPrime;
+  view = std::u16string_view(name, static_cast<std::size_t>(end - name));
+  return mixed(hash);
+}
+
+constexpr std::size_t kFirstBuckets = 8;
+
+}  // namespace
+
+const MemberTable::Bucket* MemberTable::lookup(std::u16string_view name, std::uint64_t hash) const {
+  if (buckets_.empty()) return nullptr;
+  for (std::size_t i = home(hash);; i = (i + 1) & (buckets_.size() - 1)) {
+    const Bucket& bucket = buckets_[i];
+    if (bucket.hash == 0) return nullptr;
+    if (bucket.hash == hash && bucket.position->name.view() == name) return &bucket;
+  }
+}
+
+void MemberTable::insertIntoIndex(std::list<Entry>::iterator position, std::uint64_t hash) {
+  if (entries_.size() * 2 > buckets_.size()) {
+    // Grow, and place the existing entries anew (the new one is already counted in entries_).
+    std::vector<Bucket> old =
+        std::exchange(buckets_, std::vector<Bucket>(std::max(kFirstBuckets, buckets_.size() * 2)));
+    for (const Bucket& bucket : old) {
+      if (bucket.hash == 0) continue;
+      std::size_t i = home(bucket.hash);
+      while (buckets_[i].hash != 0) i = (i + 1) & (buckets_.size() - 1);
+      buckets_[i] = bucket;
+    }
+  }
+  std::size_t i = home(hash);
+  while (buckets_[i].hash != 0) i = (i + 1) & (buckets_.size() - 1);
+  buckets_[i] = Bucket{position, hash};
+}
+
+void MemberTable::eraseFromIndex(const Bucket* bucket) {
+  const std::size_t mask = buckets_.size() - 1;
+  std::size_t hole = static_cast<std::size_t>(bucket - buckets_.data());
+  // Backward-shift deletion: a later bucket of the probe run moves into the hole unless its
+  // home lies cyclically after the hole, so that no lookup stops short of its name.
+  for (std::size_t next = (hole + 1) & mask; buckets_[next].hash != 0; next = (next + 1) & mask) {
+    const std::size_t wanted = home(buckets_[next].hash);
+    const bool staysPut = hole <= next ? (hole < wanted && wanted <= next) : (hole < wanted || wanted <= next);
+    if (staysPut) continue;
+    buckets_[hole] = buckets_[next];
+    hole = next;
+  }
+  buckets_[hole] = Bucket{};
+}
 
 const MemberTable::Entry* MemberTable::find(std::u16string_view name, tjs_uint32* hint) const {
   if (hint) {
     const std::size_t slot = *hint - std::size_t{1};  // a zero hint wraps past every slot
     if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.view() == name) return slots_[slot];
   }
-  auto found = index_.find(name);
-  if (found == index_.end()) return nullptr;
-  if (hint) *hint = found->second->slot + 1;
-  return &*found->second;
+  const Bucket* found = lookup(name, hashOf(name));
+  if (!found) return nullptr;
+  if (hint) *hint = found->position->slot + 1;
+  return &*found->position;
 }
 
 MemberTable::Entry* MemberTable::find(std::u16string_view name, tjs_uint32* hint) {
@@ -26,7 +98,17 @@ const MemberTable::Entry* MemberTable::find(const tjs_char* name, tjs_uint32* hi
     const std::size_t slot = *hint - std::size_t{1};
     if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.c_str() == name) return slots_[slot];
   }
-  return find(std::u16string_view(name), hint);
+  std::u16string_view view;
+  const std::uint64_t hash = hashOf(name, view);
+  if (hint) {
+    // A hinted slot holding the same text under another pointer.
+    const std::size_t slot = *hint - std::size_t{1};
+    if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.view() == view) return slots_[slot];
+  }
+  const Bucket* found = lookup(view, hash);
+  if (!found) return nullptr;
+  if (hint) *hint = found->position->slot + 1;
+  return &*found->position;
 }
 
 MemberTable::Entry* MemberTable::find(const tjs_char* name, tjs_uint32* hint) {
@@ -35,16 +117,13 @@ MemberTable::Entry* MemberTable::find(const tjs_char* name, tjs_uint32* hint) {
 
 MemberTable::Entry& MemberTable::ensure(std::u16string_view name, tjs_uint32* hint) {
   if (Entry* existing = find(name, hint)) return *existing;
-  if (slots_.empty()) {
-    // Most tables stay small (dictionaries of a few keys, instances of a few members): one
-    // allocation each instead of growing through every small size.
-    slots_.reserve(8);
-    index_.reserve(8);
-  }
+  // Most tables stay small (dictionaries of a few keys, instances of a few members): one
+  // allocation each instead of growing through every small size.
+  if (slots_.empty()) slots_.reserve(8);
   const auto slot = static_cast<std::uint32_t>(slots_.size());
   entries_.push_back(Entry{tTJSString::interned(name), 0, tTJSVariant(), slot});
-  auto last = std::prev(entries_.end());
-  index_.emplace(last->name.view(), last);
+  const auto last = std::prev(entries_.end());
+  insertIntoIndex(last, hashOf(name));
   slots_.push_back(&*last);
   if (hint) *hint = slot + 1;
   return *last;
@@ -69,10 +148,10 @@ void MemberTable::set(std::u16string_view name, const tTJSVariant& value, tjs_ui
 }
 
 bool MemberTable::remove(std::u16string_view name) {
-  auto found = index_.find(name);
-  if (found == index_.end()) return false;
-  auto position = found->second;
-  index_.erase(found);
+  const Bucket* found = lookup(name, hashOf(name));
+  if (!found) return false;
+  const auto position = found->position;
+  eraseFromIndex(found);
   // Move the value out before erasing: releasing it may run code that uses this table.
   tTJSVariant doomed = std::move(position->value);
   const std::uint32_t slot = position->slot;
@@ -85,7 +164,7 @@ void MemberTable::clear() {
   // Values are released only after the table is empty, for the same reason as in remove.
   std::list<Entry> doomed;
   doomed.swap(entries_);
-  index_.clear();
+  buckets_.clear();
   slots_.clear();
   holes_ = 0;
 }

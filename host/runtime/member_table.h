@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <list>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "host/runtime/variant.h"
@@ -48,14 +47,22 @@ class MemberTable {
   }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::u16string_view text) const noexcept { return std::hash<std::u16string_view>()(text); }
+  // The name index: open addressing with linear probing over a power-of-two array kept at most
+  // half full. Each bucket keeps its name's hash, so a probe compares text only on a hash match,
+  // and a lookup by a terminated name hashes and measures it in one pass.
+  struct Bucket {
+    std::list<Entry>::iterator position;
+    std::uint64_t hash = 0;  // 0: empty (no name hashes to 0)
   };
+  // The bucket holding `name`, or null.
+  const Bucket* lookup(std::u16string_view name, std::uint64_t hash) const;
+  void insertIntoIndex(std::list<Entry>::iterator position, std::uint64_t hash);
+  void eraseFromIndex(const Bucket* bucket);
+  std::size_t home(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & (buckets_.size() - 1); }
   void forgetSlot(std::uint32_t slot);
 
   std::list<Entry> entries_;
-  std::unordered_map<std::u16string_view, std::list<Entry>::iterator, Hash, std::equal_to<>> index_;
+  std::vector<Bucket> buckets_;
   // Entries by slot (a hint holds slot + 1); removed ones leave a null until the next renumbering.
   std::vector<Entry*> slots_;
   std::size_t holes_ = 0;

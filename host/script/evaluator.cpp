@@ -45,7 +45,8 @@ void runFunction(const FunctionInfo& function, ScriptFunction* callee, iTJSDispa
   checkStackDepth();
   countStep();
   const StackWindow slots(function.locals.size());
-  Frame frame{function, callee, self ? self : Engine::instance().globalObject(), slots.values(), {}, {}};
+  iTJSDispatch2* global = Engine::instance().globalObject();
+  Frame frame{function, callee, self ? self : global, global, slots.values(), {}, {}};
   prepareCells(frame);
   FrameRunner runner(frame);
   // Parameters: missing or void arguments take their default; name* collects the rest.
@@ -71,7 +72,8 @@ void runFunction(const FunctionInfo& function, ScriptFunction* callee, iTJSDispa
 void runScriptBody(const FunctionInfo& body, iTJSDispatch2* self, tTJSVariant* completion) {
   checkStackDepth();
   const StackWindow slots(body.locals.size());
-  Frame frame{body, nullptr, self ? self : Engine::instance().globalObject(), slots.values(), {}, {}};
+  iTJSDispatch2* global = Engine::instance().globalObject();
+  Frame frame{body, nullptr, self ? self : global, global, slots.values(), {}, {}};
   frame.completion = completion;
   prepareCells(frame);
   FrameRunner(frame).executeAll(body.body);

@@ -17,6 +17,7 @@ struct Frame {
   const FunctionInfo& function;
   ScriptFunction* callee;   // null for a script body
   iTJSDispatch2* self;      // `this`; null only when no global object exists any more
+  iTJSDispatch2* global;    // the global object when the activation began (null after shutdown)
   tTJSVariant* slots;       // one per local, on the value stack
   std::vector<Cell> cells;  // parallel to slots; used by captured locals
   tTJSVariant returnValue;
@@ -116,7 +117,7 @@ class FrameRunner {
   // A closure over the current frame's cells.
   ObjectRef<ScriptFunction> makeClosure(const std::shared_ptr<FunctionInfo>& function,
                                         ClassObject* superclass = nullptr);
-  iTJSDispatch2* global() const;
+  iTJSDispatch2* global() const { return frame_.global; }
 
   Frame& frame_;
 };

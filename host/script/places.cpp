@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "host/runtime/engine.h"
 #include "host/runtime/script_error.h"
 #include "host/script/frame.h"
 #include "host/script/primitive_members.h"
@@ -58,8 +57,6 @@ tTJSString keyText(const tTJSVariant& key) {
   if (key.Type() == tvtObject) throwError(tTJSString(u"an object cannot be used as a member name"));
   return key.AsString();  // a string key shares its text
 }
-
-iTJSDispatch2* FrameRunner::global() const { return Engine::instance().globalObject(); }
 
 tTJSVariant& FrameRunner::localVariable(const LocalVariable& local) {
   const auto slot = static_cast<std::size_t>(local.slot);

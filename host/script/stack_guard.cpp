@@ -24,12 +24,11 @@ std::uintptr_t computeStackFloor() {
 
 }  // namespace
 
-void checkStackDepth() {
-  // Zero-initialised, so reading it needs no initialisation guard; 1 stands for "unknown".
-  thread_local std::uintptr_t floor = 0;
-  if (floor == 0) floor = std::max<std::uintptr_t>(computeStackFloor(), 1);
+void checkStackDepthSlowly() {
+  // 1 stands for "unknown bounds": no check.
+  if (stackFloor == 0) stackFloor = std::max<std::uintptr_t>(computeStackFloor(), 1);
   const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-  if (here < floor) throwError(tTJSString(u"stack overflow: the script recurses too deeply"));
+  if (here < stackFloor) throwError(tTJSString(u"stack overflow: the script recurses too deeply"));
 }
 
 }  // namespace host::script

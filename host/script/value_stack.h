@@ -41,6 +41,13 @@ class ValueStack {
     if (block_ != mark.block) return popBlocks(mark);
     while (blocks_[block_].used > mark.used) {
       Block& block = blocks_[block_];
+      tTJSVariant& top = block.values[block.used - 1];
+      // Void values (most, once their owner cleared them) need no release; reading just the
+      // type also spares the store-to-load stall of copying a value that was just cleared.
+      if (top.IsVoid()) {
+        --block.used;
+        continue;
+      }
       tTJSVariant doomed = std::move(block.values[--block.used]);
     }
   }

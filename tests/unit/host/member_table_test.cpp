@@ -2,7 +2,10 @@
 // was last used with and however the table changed since.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "host/runtime/member_table.h"
 
@@ -45,6 +48,52 @@ TEST(MemberTableHintTest, OneCellSharedByNamesTablesAndChangesFindsWhatAHashedLo
   EXPECT_EQ(nameOf(churn.find(u"new", &hint)), u"new");
   churn.clear();
   EXPECT_EQ(churn.find(u"new", &hint), nullptr);
+}
+
+// The name index under churn: many names, removals that shift probe runs, growth, clearing.
+// Every lookup form must agree with a plain map, and the order stays the insertion order.
+TEST(MemberTableIndexTest, AgreesWithAMapThroughInsertionsRemovalsAndGrowth) {
+  MemberTable table;
+  std::map<std::u16string, int> expected;  // name -> insertion number
+  std::vector<std::u16string> order;
+  std::mt19937 random(12);
+  int inserted = 0;
+  for (int step = 0; step < 20000; ++step) {
+    // Names share prefixes and lengths, as dictionary keys do.
+    const std::u16string name = u"key" + std::u16string(1, static_cast<char16_t>(u'0' + random() % 10)) +
+                                std::u16string(random() % 3, static_cast<char16_t>(u'a' + random() % 26));
+    switch (random() % 5) {
+      case 0:
+      case 1:
+      case 2:
+        if (expected.emplace(name, inserted).second) {
+          order.push_back(name);
+          ++inserted;
+        }
+        table.ensure(name);
+        break;
+      case 3:
+        EXPECT_EQ(table.remove(name), expected.erase(name) == 1);
+        std::erase(order, name);
+        break;
+      case 4:
+        if (step % 4000 == 4) {
+          table.clear();
+          expected.clear();
+          order.clear();
+        }
+        break;
+    }
+    const bool present = expected.count(name) == 1;
+    EXPECT_EQ(table.find(std::u16string_view(name)) != nullptr, present) << step;
+    tjs_uint32 hint = 0;
+    EXPECT_EQ(nameOf(table.find(name.c_str(), &hint)), present ? name : u"-") << step;
+  }
+  ASSERT_EQ(table.size(), expected.size());
+  for (const auto& [name, number] : expected) EXPECT_EQ(nameOf(table.find(std::u16string_view(name))), name);
+  std::vector<std::u16string> walked;
+  table.forEach([&](const MemberTable::Entry& entry) { walked.emplace_back(entry.name.view()); });
+  EXPECT_EQ(walked, order);
 }
 
 }  // namespace
