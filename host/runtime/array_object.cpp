@@ -22,7 +22,12 @@ tjs_error ArrayObject::readIndexed(tjs_uint32 flag, tjs_int num, tTJSVariant* re
     if (result) result->Clear();
     return TJS_S_OK;
   }
-  tTJSVariant element = elements_[static_cast<std::size_t>(index)];  // a getter may change the array
+  const tTJSVariant& stored = elements_[static_cast<std::size_t>(index)];
+  if (stored.Type() != tvtObject) {
+    if (result) *result = stored;  // copied before the old result is released
+    return TJS_S_OK;
+  }
+  tTJSVariant element = stored;  // a getter may change the array
   return readStoredValue(element, flag, result, objthis ? objthis : this);
 }
 

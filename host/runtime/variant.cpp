@@ -57,22 +57,6 @@ tTJSVariant::tTJSVariant(const tjs_uint8* data, tjs_uint length) : type_(tvtOcte
   storage_.octet = tTJSVariantOctet::create(data, length);
 }
 
-void tTJSVariant::addReference() noexcept {
-  switch (type_) {
-    case tvtObject:
-      if (storage_.object.Object) storage_.object.Object->AddRef();
-      if (storage_.object.ObjThis) storage_.object.ObjThis->AddRef();
-      break;
-    case tvtString:
-      if (storage_.string) storage_.string->AddRef();
-      break;
-    case tvtOctet:
-      if (storage_.octet) storage_.octet->AddRef();
-      break;
-    default: break;
-  }
-}
-
 void tTJSVariant::release() noexcept {
   // Detach first: releasing may run finalizers that look at this variant again.
   Storage old = storage_;
@@ -92,27 +76,6 @@ void tTJSVariant::release() noexcept {
       break;
     default: break;
   }
-}
-
-tTJSVariant& tTJSVariant::assignCounted(const tTJSVariant& other) noexcept {
-  if (this != &other) {
-    tTJSVariant copy(other);
-    *this = std::move(copy);
-  }
-  return *this;
-}
-
-tTJSVariant& tTJSVariant::assignCounted(tTJSVariant&& other) noexcept {
-  if (this != &other) {
-    // The old value is released last: its finalizer may free the storage this variant lives in.
-    tTJSVariant old;
-    old.storage_ = storage_;
-    old.type_ = type_;
-    storage_ = other.storage_;
-    type_ = other.type_;
-    other.type_ = tvtVoid;
-  }
-  return *this;
 }
 
 tTJSVariant& tTJSVariant::operator=(const tTJSString& text) noexcept { return *this = tTJSVariant(text); }
@@ -194,20 +157,7 @@ bool tTJSVariant::convertToBool() const {
   return false;
 }
 
-iTJSDispatch2* tTJSVariant::AsObjectNoAddRef() const {
-  if (type_ != tvtObject) throwConversion(type_, u"Object");
-  return storage_.object.Object;
-}
-
-iTJSDispatch2* tTJSVariant::AsObjectThisNoAddRef() const {
-  if (type_ != tvtObject) throwConversion(type_, u"Object");
-  return storage_.object.ObjThis;
-}
-
-const tTJSVariantClosure& tTJSVariant::AsObjectClosureNoAddRef() const {
-  if (type_ != tvtObject) throwConversion(type_, u"Object");
-  return storage_.object;
-}
+void tTJSVariant::throwNotObject() const { throwConversion(type_, u"Object"); }
 
 tTJSVariantClosure& tTJSVariant::AsObjectClosure() {
   if (type_ != tvtObject) throwConversion(type_, u"Object");

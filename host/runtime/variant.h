@@ -80,9 +80,13 @@ class tTJSVariant {
   explicit operator bool() const { return AsBool(); }
 
   // Object access; ScriptError when the value is not an object.
-  iTJSDispatch2* AsObjectNoAddRef() const;
-  iTJSDispatch2* AsObjectThisNoAddRef() const;
-  const tTJSVariantClosure& AsObjectClosureNoAddRef() const;
+  iTJSDispatch2* AsObjectNoAddRef() const { return AsObjectClosureNoAddRef().Object; }
+  iTJSDispatch2* AsObjectThisNoAddRef() const { return AsObjectClosureNoAddRef().ObjThis; }
+  const tTJSVariantClosure& AsObjectClosureNoAddRef() const {
+    if (type_ != tvtObject) [[unlikely]]
+      throwNotObject();
+    return storage_.object;
+  }
   // The closure with one new reference on each of its objects (the caller releases them).
   tTJSVariantClosure& AsObjectClosure();
   // Null for the empty string (and void); ScriptError for other types.
@@ -113,10 +117,38 @@ class tTJSVariant {
   bool holdsReference() const { return type_ == tvtObject || type_ == tvtString || type_ == tvtOctet; }
   tTVInteger convertToInteger() const;
   bool convertToBool() const;
-  void addReference() noexcept;
+  [[noreturn]] void throwNotObject() const;
+  // Inline: every copy of an object or string value passes here.
+  void addReference() noexcept {
+    if (type_ == tvtObject) {
+      if (storage_.object.Object) storage_.object.Object->AddRef();
+      if (storage_.object.ObjThis) storage_.object.ObjThis->AddRef();
+    } else if (type_ == tvtString) {
+      if (storage_.string) storage_.string->AddRef();
+    } else if (type_ == tvtOctet) {
+      if (storage_.octet) storage_.octet->AddRef();
+    }
+  }
   void release() noexcept;
-  tTJSVariant& assignCounted(const tTJSVariant& other) noexcept;
-  tTJSVariant& assignCounted(tTJSVariant&& other) noexcept;
+  tTJSVariant& assignCounted(const tTJSVariant& other) noexcept {
+    if (this != &other) {
+      tTJSVariant copy(other);
+      assignCounted(std::move(copy));
+    }
+    return *this;
+  }
+  tTJSVariant& assignCounted(tTJSVariant&& other) noexcept {
+    if (this != &other) {
+      // The old value is released last: its finalizer may free the storage this variant lives in.
+      tTJSVariant old;
+      old.storage_ = storage_;
+      old.type_ = type_;
+      storage_ = other.storage_;
+      type_ = other.type_;
+      other.type_ = tvtVoid;
+    }
+    return *this;
+  }
 
   Storage storage_;
   tTJSVariantType type_ = tvtVoid;

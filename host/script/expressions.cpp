@@ -8,6 +8,7 @@
 #include "host/runtime/script_error.h"
 #include "host/runtime/variant_operations.h"
 #include "host/script/error_site.h"
+#include "host/script/evaluator.h"
 #include "host/script/frame.h"
 #include "host/script/primitive_members.h"
 #include "host/script/stack_guard.h"
@@ -87,6 +88,19 @@ void checkCall(tjs_error hr, std::u16string_view name) {
   checkNamed(hr, name);
 }
 
+// Calls a closure as callClosure does. A valid script function runs straight away: the caller
+// holds a reference to it for the call (the value it was read into), and its own call() would
+// only take another one.
+tjs_error callHeld(const tTJSVariantClosure& function, tTJSVariant* result, ArgumentList& arguments,
+                   iTJSDispatch2* objthis) {
+  if (ScriptFunction* script = exactly<ScriptFunction>(function.Object); script && script->isValid()) {
+    runFunction(script->info(), script, function.ObjThis ? function.ObjThis : objthis, arguments.count(),
+                arguments.pointers(), result);
+    return TJS_S_OK;
+  }
+  return callClosure(function, result, arguments.count(), arguments.pointers(), objthis);
+}
+
 // Calls a value holding a function; `objthis` is used when it has no context of its own.
 tTJSVariant callValue(const tTJSVariant& function, ArgumentList& arguments, iTJSDispatch2* objthis,
                       std::u16string_view name) {
@@ -95,9 +109,19 @@ tTJSVariant callValue(const tTJSVariant& function, ArgumentList& arguments, iTJS
                tTJSString(function.Type() == tvtObject ? u"null" : typeName(function.Type())) + tTJSString(u")"));
   }
   tTJSVariant result;
-  checkCall(callClosure(function.AsObjectClosureNoAddRef(), &result, arguments.count(), arguments.pointers(), objthis),
-            name);
+  checkCall(callHeld(function.AsObjectClosureNoAddRef(), &result, arguments, objthis), name);
   return result;
+}
+
+// What InstanceObject::invokeMember does (read the member, then call it with the instance as
+// `this`), with the call going through callHeld.
+tjs_error invokeOnInstance(InstanceObject* instance, const tjs_char* name, tjs_uint32* hint, tTJSVariant* result,
+                           ArgumentList& arguments, iTJSDispatch2* objthis) {
+  tTJSVariant function;
+  const tjs_error hr = instance->readMember(TJS_MEMBERMUSTEXIST, name, hint, &function, objthis);
+  if (hr < 0) return hr;
+  if (function.Type() != tvtObject || !function.AsObjectNoAddRef()) return TJS_E_INVALIDTYPE;
+  return callHeld(function.AsObjectClosureNoAddRef(), result, arguments, objthis ? objthis : instance);
 }
 
 // A local slot only this frame's own code can change (no closure holds it).
@@ -323,6 +347,11 @@ tTJSVariant FrameRunner::evaluateCall(const CallExpression& call) {
         return result;
       }
       const MemberTarget target = memberTarget(object, member.name);
+      if (InstanceObject* instance = exactly<InstanceObject>(target.object)) {
+        checkCall(invokeOnInstance(instance, member.symbol.c_str(), &member.hint, &result, arguments, target.objthis),
+                  member.name);
+        return result;
+      }
       checkCall(target.object->invokeMember(0, member.symbol.c_str(), &member.hint, &result, count,
                                             arguments.pointers(), target.objthis),
                 member.name);

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "host/runtime/script_error.h"
@@ -121,6 +122,14 @@ class FrameRunner {
 
   Frame& frame_;
 };
+
+// The object itself when it is exactly of type T (a type_info of the host's own types is unique
+// in the program); null for anything else, plug-in objects included. Lets hot paths do what a
+// host object's member function would do without the virtual calls in between.
+template <typename T>
+T* exactly(iTJSDispatch2* object) {
+  return &typeid(*object) == &typeid(T) ? static_cast<T*>(object) : nullptr;
+}
 
 // checkResult, with the member name made only when there is an error to name it in.
 template <typename Name>

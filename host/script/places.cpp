@@ -41,6 +41,32 @@ void checkRead(tjs_error hr, const Name& name) {
   checkNamed(hr, name);
 }
 
+// A string key's own text (terminated), without a new reference: the place holds the key for
+// as long as the access runs.
+std::u16string_view stringKeyText(const tTJSVariant& key) {
+  const tTJSVariantString* text = key.AsStringNoAddRef();
+  return text ? text->view() : std::u16string_view(u"");
+}
+
+// A bare name's member of `owner`. The global object and script class instances are plain
+// instances: a member of their own is read here as InstanceObject::readMember reads it.
+tjs_error readOwnerMember(iTJSDispatch2* owner, tjs_uint32 flag, const NameExpression& name, tTJSVariant& result) {
+  if (InstanceObject* instance = exactly<InstanceObject>(owner); instance && instance->isValid()) {
+    if (const MemberTable::Entry* entry = instance->members().find(name.symbol.c_str(), &name.hint))
+      return readStoredValue(entry->value, flag, &result, owner);
+  }
+  return owner->readMember(flag, name.symbol.c_str(), &name.hint, &result, owner);
+}
+
+// The same for writing a member that must exist (InstanceObject::writeMember).
+tjs_error writeOwnerMember(iTJSDispatch2* owner, const NameExpression& name, const tTJSVariant& value) {
+  if (InstanceObject* instance = exactly<InstanceObject>(owner); instance && instance->isValid()) {
+    if (MemberTable::Entry* entry = instance->members().find(name.symbol.c_str(), &name.hint))
+      return writeStoredValue(*entry, TJS_MEMBERMUSTEXIST, value, owner);
+  }
+  return owner->writeMember(TJS_MEMBERMUSTEXIST, name.symbol.c_str(), &name.hint, &value, owner);
+}
+
 }  // namespace
 
 MemberTarget memberTarget(const tTJSVariant& value, std::u16string_view name) {
@@ -75,7 +101,7 @@ tTJSVariant& FrameRunner::upvalueVariable(int index) {
 bool FrameRunner::readBare(const NameExpression& name, tjs_uint32 flag, tTJSVariant& result, iTJSDispatch2** foundOn) {
   for (iTJSDispatch2* owner : bareOwners()) {
     if (!owner) continue;
-    const tjs_error hr = owner->readMember(flag | TJS_MEMBERMUSTEXIST, name.symbol.c_str(), &name.hint, &result, owner);
+    const tjs_error hr = readOwnerMember(owner, flag | TJS_MEMBERMUSTEXIST, name, result);
     if (hr >= 0) {
       if (foundOn) *foundOn = owner;
       return true;
@@ -93,7 +119,7 @@ std::array<iTJSDispatch2*, 2> FrameRunner::bareOwners() const {
 void FrameRunner::writeBare(const NameExpression& name, const tTJSVariant& value) {
   for (iTJSDispatch2* owner : bareOwners()) {
     if (!owner) continue;
-    const tjs_error hr = owner->writeMember(TJS_MEMBERMUSTEXIST, name.symbol.c_str(), &name.hint, &value, owner);
+    const tjs_error hr = writeOwnerMember(owner, name, value);
     if (hr >= 0) return;
     if (hr != TJS_E_MEMBERNOTFOUND) checkNamed(hr, name.name);
   }
@@ -210,6 +236,12 @@ void FrameRunner::store(Place& place, const tTJSVariant& value) {
         const MemberTarget target = memberTarget(place.object, u"[]");
         checkNamed(target.object->writeIndexed(TJS_MEMBERENSURE, index, &value, target.objthis),
                    static_cast<tjs_int>(index));
+        return;
+      }
+      if (place.key.Type() == tvtString) {
+        const std::u16string_view name = stringKeyText(place.key);
+        const MemberTarget target = memberTarget(place.object, name);
+        checkNamed(target.object->writeMember(TJS_MEMBERENSURE, name.data(), nullptr, &value, target.objthis), name);
         return;
       }
       const tTJSString name = keyText(place.key);

@@ -8,17 +8,7 @@ namespace {
 
 constexpr std::size_t kBlockValues = 4096;
 
-// A plain pointer rather than a thread_local object: mingw's emulated TLS may free a thread's
-// storage before running its thread_local destructors, so the stack is released explicitly by
-// releaseCurrent() (the runner's script thread) or lives until the process ends (reachable).
-thread_local constinit ValueStack* currentStack = nullptr;
-
 }  // namespace
-
-ValueStack& ValueStack::current() {
-  if (!currentStack) currentStack = new ValueStack();
-  return *currentStack;
-}
 
 void ValueStack::releaseCurrent() {
   delete currentStack;

@@ -14,7 +14,11 @@ namespace host::script {
 class ValueStack {
  public:
   // The one stack of this thread.
-  static ValueStack& current();
+  static ValueStack& current() {
+    if (!currentStack) [[unlikely]]
+      currentStack = new ValueStack();
+    return *currentStack;
+  }
   // Frees this thread's stack; a thread that ran scripts calls it before it ends.
   static void releaseCurrent();
 
@@ -63,6 +67,11 @@ class ValueStack {
 
   std::vector<Block> blocks_;
   std::size_t block_ = 0;
+
+  // A plain pointer rather than a thread_local object: mingw's emulated TLS may free a thread's
+  // storage before running its thread_local destructors, so the stack is released explicitly by
+  // releaseCurrent() (the runner's script thread) or lives until the process ends (reachable).
+  static inline thread_local constinit ValueStack* currentStack = nullptr;
 };
 
 // Values pushed for one owner (a frame's slots, a call's arguments), released when it ends.
