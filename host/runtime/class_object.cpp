@@ -1,6 +1,10 @@
 // Class objects, their instances, and the member access rules they share.
 #include "host/runtime/class_object.h"
 
+#include <iterator>
+
+#include "host/runtime/array_object.h"
+#include "host/runtime/dictionary_object.h"
 #include "host/runtime/script_error.h"
 
 namespace host {
@@ -9,6 +13,26 @@ namespace {
 constexpr tjs_uint32 kStoredFlags = TJS_HIDDENMEMBER | TJS_STATICMEMBER;
 
 bool holdsObject(const tTJSVariant& value) { return value.Type() == tvtObject && value.AsObjectNoAddRef(); }
+
+// Exact types known not to be properties: the host's plain objects, and what other layers add.
+constinit const std::type_info* notProperties[8] = {};
+constinit std::size_t notPropertyCount = 0;
+
+bool knownNotAProperty(iTJSDispatch2* object) {
+  const std::type_info* type = &typeid(*object);
+  if (type == &typeid(InstanceObject) || type == &typeid(DictionaryObject) || type == &typeid(ArrayObject) ||
+      type == &typeid(ClassObject) || type == &typeid(NativeFunction))
+    return true;
+  for (std::size_t i = 0; i < notPropertyCount; ++i)
+    if (notProperties[i] == type) return true;
+  return false;
+}
+
+// Reads a stored object as a property when it may be one: TJS_E_NOTIMPL when it is none.
+tjs_error readAsProperty(const tTJSVariantClosure& closure, tTJSVariant* result, iTJSDispatch2* objthis) {
+  if (knownNotAProperty(closure.Object)) return TJS_E_NOTIMPL;
+  return closure.Object->readMember(0, nullptr, nullptr, result, closure.ObjThis ? closure.ObjThis : objthis);
+}
 
 // Reads the member (it must exist) and calls what it holds.
 tjs_error invokeByReading(iTJSDispatch2* self, tjs_uint32 flag, const tjs_char* membername, tjs_uint32* hint,
@@ -30,8 +54,7 @@ tjs_error missingMember(tjs_uint32 flag, tTJSVariant* result) {
 // without a context of their own get the instance as `this`.
 tjs_error readClassMember(const tTJSVariant& stored, tjs_uint32 flag, tTJSVariant* result, iTJSDispatch2* self) {
   if (holdsObject(stored) && !(flag & TJS_IGNOREPROP)) {
-    const tTJSVariantClosure& closure = stored.AsObjectClosureNoAddRef();
-    tjs_error hr = closure.Object->readMember(0, nullptr, nullptr, result, closure.ObjThis ? closure.ObjThis : self);
+    tjs_error hr = readAsProperty(stored.AsObjectClosureNoAddRef(), result, self);
     if (hr != TJS_E_NOTIMPL) return hr;
   }
   if (!result) return TJS_S_OK;
@@ -80,10 +103,14 @@ tjs_error countOwn(const MemberTable& own, tjs_int* result) {
 
 }  // namespace
 
+void declareNotAProperty(const std::type_info& type) {
+  if (notPropertyCount == std::size(notProperties)) return;  // only a speed-up is lost
+  notProperties[notPropertyCount++] = &type;
+}
+
 tjs_error readStoredValue(const tTJSVariant& stored, tjs_uint32 flag, tTJSVariant* result, iTJSDispatch2* objthis) {
   if (holdsObject(stored) && !(flag & TJS_IGNOREPROP)) {
-    const tTJSVariantClosure& closure = stored.AsObjectClosureNoAddRef();
-    tjs_error hr = closure.Object->readMember(0, nullptr, nullptr, result, closure.ObjThis ? closure.ObjThis : objthis);
+    tjs_error hr = readAsProperty(stored.AsObjectClosureNoAddRef(), result, objthis);
     if (hr != TJS_E_NOTIMPL) return hr;
   }
   if (result) *result = stored;

@@ -3,6 +3,8 @@
 // class chain, called with the instance as `this`.
 #pragma once
 
+#include <typeinfo>
+
 #include "host/runtime/function_object.h"
 #include "host/runtime/member_table.h"
 #include "host/runtime/property_object.h"
@@ -101,6 +103,11 @@ class InstanceObject : public HostObject {
   ObjectRef<ClassObject> class_;
   MemberTable members_;
 };
+
+// Declares that objects of exactly this type are never properties (a read of the object itself
+// answers TJS_E_NOTIMPL), so that reading a member holding one need not ask it. For a few types
+// read all the time; declared before any script runs (static initialisation).
+void declareNotAProperty(const std::type_info& type);
 
 // Member access shared by class objects, instances and dictionaries: reads a stored value,
 // running a property's getter (unless TJS_IGNOREPROP) with `objthis`; writes likewise.

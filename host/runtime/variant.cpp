@@ -88,12 +88,6 @@ tTJSVariant& tTJSVariant::operator=(iTJSDispatch2* object) noexcept { return *th
 
 tTJSVariant& tTJSVariant::operator=(tTJSVariantOctet* octet) noexcept { return *this = tTJSVariant(octet); }
 
-tTJSVariant& tTJSVariant::operator=(tjs_int32 value) noexcept { return *this = tTJSVariant(value); }
-
-tTJSVariant& tTJSVariant::operator=(tTVInteger value) noexcept { return *this = tTJSVariant(value); }
-
-tTJSVariant& tTJSVariant::operator=(tTVReal value) noexcept { return *this = tTJSVariant(value); }
-
 tTVInteger tTJSVariant::convertToInteger() const {
   switch (type_) {
     case tvtVoid: return 0;

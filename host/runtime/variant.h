@@ -47,9 +47,9 @@ class tTJSVariant {
   tTJSVariant& operator=(const tjs_nchar* narrow);         // narrow text in the host's code page
   tTJSVariant& operator=(iTJSDispatch2* object) noexcept;  // null context
   tTJSVariant& operator=(tTJSVariantOctet* octet) noexcept;
-  tTJSVariant& operator=(tjs_int32 value) noexcept;
-  tTJSVariant& operator=(tTVInteger value) noexcept;
-  tTJSVariant& operator=(tTVReal value) noexcept;
+  tTJSVariant& operator=(tjs_int32 value) noexcept { return *this = tTJSVariant(value); }
+  tTJSVariant& operator=(tTVInteger value) noexcept { return *this = tTJSVariant(value); }
+  tTJSVariant& operator=(tTVReal value) noexcept { return *this = tTJSVariant(value); }
 
   tTJSVariantType Type() const { return type_; }
   bool IsVoid() const { return type_ == tvtVoid; }

@@ -30,6 +30,11 @@ bool integerBinary(BinaryOperator op, tTVInteger x, tTVInteger y, tTJSVariant& r
     case BinaryOperator::Multiply: result = wrap(static_cast<Unsigned>(x) * static_cast<Unsigned>(y)); return true;
     case BinaryOperator::Modulo:
       if (y == 0) return false;  // the error comes from the general path
+      if (x == static_cast<std::int32_t>(x) && y == static_cast<std::int32_t>(y) && y != -1) {
+        // The same remainder; a 32-bit division is several times faster than a 64-bit one.
+        result = tTVInteger{static_cast<std::int32_t>(x) % static_cast<std::int32_t>(y)};
+        return true;
+      }
       result = y == -1 ? tTVInteger{0} : x % y;
       return true;
     case BinaryOperator::BitAnd: result = x & y; return true;
@@ -314,10 +319,10 @@ tTJSVariant FrameRunner::evaluateUpdate(const UpdateExpression& update) {
   if (const LocalVariable* local = plainLocal(*update.target)) {
     tTJSVariant& slot = frame_.slots[static_cast<std::size_t>(local->slot)];
     if (slot.Type() == tvtInteger) {
-      const tTJSVariant before = slot;
-      const auto bits = static_cast<Unsigned>(before.AsInteger());
-      slot = wrap(update.increment ? bits + 1 : bits - 1);
-      return update.prefix ? slot : before;
+      const tTVInteger before = slot.AsInteger();
+      const tTVInteger after = wrap(update.increment ? static_cast<Unsigned>(before) + 1 : static_cast<Unsigned>(before) - 1);
+      slot = after;
+      return tTJSVariant(update.prefix ? after : before);
     }
   }
   Place place = placeOf(*update.target);

@@ -1,10 +1,18 @@
 // Script functions, properties and classes: thin objects that hand their work to the evaluator.
 #include "host/script/script_objects.h"
 
+#include <typeinfo>
+
 #include "host/runtime/script_error.h"
 #include "host/script/evaluator.h"
 
 namespace host::script {
+namespace {
+
+// Every call of a global function reads one from its member.
+[[maybe_unused]] const bool scriptFunctionsAreNoProperties = (declareNotAProperty(typeid(ScriptFunction)), true);
+
+}  // namespace
 
 // ---- ScriptFunction ----------------------------------------------------------------------------
 
