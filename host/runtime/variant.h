@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "abi/dispatch.h"
@@ -11,10 +12,14 @@
 class tTJSVariant {
  public:
   tTJSVariant() noexcept { storage_.integer = 0; }
-  tTJSVariant(const tTJSVariant& other) noexcept : storage_(other.storage_), type_(other.type_) {
+  tTJSVariant(const tTJSVariant& other) noexcept : type_(other.type_) {
+    copyStorage(other.storage_);
     if (holdsReference()) addReference();
   }
-  tTJSVariant(tTJSVariant&& other) noexcept : storage_(other.storage_), type_(other.type_) { other.type_ = tvtVoid; }
+  tTJSVariant(tTJSVariant&& other) noexcept : type_(other.type_) {
+    copyStorage(other.storage_);
+    other.type_ = tvtVoid;
+  }
   // Objects: the variant takes its own references (to both the object and the context).
   tTJSVariant(iTJSDispatch2* object) noexcept : tTJSVariant(object, nullptr) {}
   tTJSVariant(iTJSDispatch2* object, iTJSDispatch2* context) noexcept;
@@ -31,15 +36,15 @@ class tTJSVariant {
   // Values without references (void, numbers) are copied inline; the rest out of line.
   tTJSVariant& operator=(const tTJSVariant& other) noexcept {
     if (holdsReference() || other.holdsReference()) return assignCounted(other);
-    storage_ = other.storage_;
     type_ = other.type_;
+    copyStorage(other.storage_);
     return *this;
   }
   tTJSVariant& operator=(tTJSVariant&& other) noexcept {
     if (holdsReference()) return assignCounted(std::move(other));
     if (this == &other) return *this;
-    storage_ = other.storage_;
     type_ = other.type_;
+    copyStorage(other.storage_);
     other.type_ = tvtVoid;
     return *this;
   }
@@ -113,6 +118,16 @@ class tTJSVariant {
     tTVInteger integer;
     tTVReal real;
   };
+  // The value for type_ (already set). Only an object's is wider than 8 bytes: copying a number
+  // by the whole storage would read more than its constructor just wrote, which defeats the
+  // processor's store-to-load forwarding and stalls every copy of a fresh temporary.
+  void copyStorage(const Storage& from) noexcept {
+    if (type_ == tvtObject) {
+      storage_.object = from.object;
+    } else {
+      std::memcpy(&storage_, &from, sizeof(tTVInteger));
+    }
+  }
   // Objects, strings and octets hold references; void and numbers do not.
   bool holdsReference() const { return type_ == tvtObject || type_ == tvtString || type_ == tvtOctet; }
   tTVInteger convertToInteger() const;
@@ -141,10 +156,10 @@ class tTJSVariant {
     if (this != &other) {
       // The old value is released last: its finalizer may free the storage this variant lives in.
       tTJSVariant old;
-      old.storage_ = storage_;
       old.type_ = type_;
-      storage_ = other.storage_;
+      old.copyStorage(storage_);
       type_ = other.type_;
+      copyStorage(other.storage_);
       other.type_ = tvtVoid;
     }
     return *this;
