@@ -11,21 +11,21 @@ namespace {
 // depend on every unit. Both forms give the same hash for the same text.
 constexpr std::uint64_t kOffsetBasis = 0xcbf29ce484222325u, kPrime = 0x100000001b3u;
 
-std::uint64_t mixed(std::uint64_t hash) {
+std::uint32_t mixed(std::uint64_t hash) {
   hash ^= hash >> 31;
   hash *= 0x7fb5d329728ea185u;
-  hash ^= hash >> 27;
-  return hash ? hash : 1;
+  const auto folded = static_cast<std::uint32_t>(hash ^ (hash >> 32));
+  return folded ? folded : 1;
 }
 
-std::uint64_t hashOf(std::u16string_view name) {
+std::uint32_t hashOf(std::u16string_view name) {
   std::uint64_t hash = kOffsetBasis;
   for (const char16_t unit : name) hash = (hash ^ unit) * kPrime;
   return mixed(hash);
 }
 
 // The hash and the view of a terminated name, in one pass.
-std::uint64_t hashOf(const tjs_char* name, std::u16string_view& view) {
+std::uint32_t hashOf(const tjs_char* name, std::u16string_view& view) {
   std::uint64_t hash = kOffsetBasis;
   const tjs_char* end = name;
   for (; *end; ++end) hash = (hash ^ static_cast<char16_t>(*end)) * kPrime;
@@ -37,16 +37,16 @@ constexpr std::size_t kFirstBuckets = 8;
 
 }  // namespace
 
-const MemberTable::Bucket* MemberTable::lookup(std::u16string_view name, std::uint64_t hash) const {
+const MemberTable::Bucket* MemberTable::lookup(std::u16string_view name, std::uint32_t hash) const {
   if (buckets_.empty()) return nullptr;
   for (std::size_t i = home(hash);; i = (i + 1) & (buckets_.size() - 1)) {
     const Bucket& bucket = buckets_[i];
     if (bucket.hash == 0) return nullptr;
-    if (bucket.hash == hash && bucket.position->name.view() == name) return &bucket;
+    if (bucket.holds(name, hash)) return &bucket;
   }
 }
 
-void MemberTable::insertIntoIndex(std::list<Entry>::iterator position, std::uint64_t hash) {
+void MemberTable::insertIntoIndex(std::list<Entry>::iterator position, std::uint32_t hash) {
   if (entries_.size() * 2 > buckets_.size()) {
     // Grow, and place the existing entries anew (the new one is already counted in entries_).
     std::vector<Bucket> old =
@@ -60,7 +60,8 @@ void MemberTable::insertIntoIndex(std::list<Entry>::iterator position, std::uint
   }
   std::size_t i = home(hash);
   while (buckets_[i].hash != 0) i = (i + 1) & (buckets_.size() - 1);
-  buckets_[i] = Bucket{position, hash};
+  const std::u16string_view name = position->name.view();
+  buckets_[i] = Bucket{position, name.data(), static_cast<std::uint32_t>(name.size()), hash};
 }
 
 void MemberTable::eraseFromIndex(const Bucket* bucket) {
@@ -99,7 +100,7 @@ const MemberTable::Entry* MemberTable::find(const tjs_char* name, tjs_uint32* hi
     if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.c_str() == name) return slots_[slot];
   }
   std::u16string_view view;
-  const std::uint64_t hash = hashOf(name, view);
+  const std::uint32_t hash = hashOf(name, view);
   if (hint) {
     // A hinted slot holding the same text under another pointer.
     const std::size_t slot = *hint - std::size_t{1};

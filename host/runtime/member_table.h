@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,13 +53,19 @@ class MemberTable {
   // and a lookup by a terminated name hashes and measures it in one pass.
   struct Bucket {
     std::list<Entry>::iterator position;
-    std::uint64_t hash = 0;  // 0: empty (no name hashes to 0)
+    const tjs_char* text = nullptr;  // the entry's name, so that a probe reads it directly
+    std::uint32_t length = 0;
+    std::uint32_t hash = 0;  // 0: empty (no name hashes to 0)
+    bool holds(std::u16string_view name, std::uint32_t nameHash) const {
+      return hash == nameHash && length == name.size() &&
+             std::char_traits<char16_t>::compare(text, name.data(), length) == 0;
+    }
   };
   // The bucket holding `name`, or null.
-  const Bucket* lookup(std::u16string_view name, std::uint64_t hash) const;
-  void insertIntoIndex(std::list<Entry>::iterator position, std::uint64_t hash);
+  const Bucket* lookup(std::u16string_view name, std::uint32_t hash) const;
+  void insertIntoIndex(std::list<Entry>::iterator position, std::uint32_t hash);
   void eraseFromIndex(const Bucket* bucket);
-  std::size_t home(std::uint64_t hash) const { return static_cast<std::size_t>(hash) & (buckets_.size() - 1); }
+  std::size_t home(std::uint32_t hash) const { return hash & (buckets_.size() - 1); }
   void forgetSlot(std::uint32_t slot);
 
   std::list<Entry> entries_;

@@ -166,8 +166,9 @@ tTJSVariant FrameRunner::evaluate(const Expression& expression) {
   if (expression.kind == ExpressionKind::Constant) return static_cast<const ConstantExpression&>(expression).value;
   if (const LocalVariable* local = plainLocal(expression)) return frame_.slots[static_cast<std::size_t>(local->slot)];
   try {
-    // Long operator chains nest as deeply as calls do; a name nests nothing.
-    if (expression.kind != ExpressionKind::Name) checkStackDepth();
+    // A name nests nothing; long operator chains nest as deeply as calls do.
+    if (expression.kind == ExpressionKind::Name) return evaluateName(static_cast<const NameExpression&>(expression));
+    checkStackDepth();
     return evaluateNode(expression);
   } catch (...) {
     noteErrorSite(frame_.function.fileName, expression.position);
