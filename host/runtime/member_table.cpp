@@ -94,11 +94,7 @@ MemberTable::Entry* MemberTable::find(std::u16string_view name, tjs_uint32* hint
   return const_cast<Entry*>(std::as_const(*this).find(name, hint));
 }
 
-const MemberTable::Entry* MemberTable::find(const tjs_char* name, tjs_uint32* hint) const {
-  if (hint) {
-    const std::size_t slot = *hint - std::size_t{1};
-    if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.c_str() == name) return slots_[slot];
-  }
+MemberTable::Entry* MemberTable::findByText(const tjs_char* name, tjs_uint32* hint) {
   std::u16string_view view;
   const std::uint32_t hash = hashOf(name, view);
   if (hint) {
@@ -110,10 +106,6 @@ const MemberTable::Entry* MemberTable::find(const tjs_char* name, tjs_uint32* hi
   if (!found) return nullptr;
   if (hint) *hint = found->position->slot + 1;
   return &*found->position;
-}
-
-MemberTable::Entry* MemberTable::find(const tjs_char* name, tjs_uint32* hint) {
-  return const_cast<Entry*>(std::as_const(*this).find(name, hint));
 }
 
 MemberTable::Entry& MemberTable::ensure(std::u16string_view name, tjs_uint32* hint) {

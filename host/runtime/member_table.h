@@ -30,8 +30,17 @@ class MemberTable {
   const Entry* find(std::u16string_view name, tjs_uint32* hint = nullptr) const;
   // The same; an interned name (tTJSString::interned) is recognised in its hinted slot by its
   // pointer alone.
-  Entry* find(const tjs_char* name, tjs_uint32* hint);
-  const Entry* find(const tjs_char* name, tjs_uint32* hint) const;
+  // The hinted slot is tried inline: most lookups by a script's access sites end there.
+  Entry* find(const tjs_char* name, tjs_uint32* hint) {
+    if (hint) {
+      const std::size_t slot = *hint - std::size_t{1};  // a zero hint wraps past every slot
+      if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.c_str() == name) return slots_[slot];
+    }
+    return findByText(name, hint);
+  }
+  const Entry* find(const tjs_char* name, tjs_uint32* hint) const {
+    return const_cast<MemberTable*>(this)->find(name, hint);
+  }
   // Existing entry or a new void one at the end.
   Entry& ensure(std::u16string_view name, tjs_uint32* hint = nullptr);
   void set(std::u16string_view name, const tTJSVariant& value, tjs_uint32 flags = 0);
@@ -63,6 +72,7 @@ class MemberTable {
   };
   // The bucket holding `name`, or null.
   const Bucket* lookup(std::u16string_view name, std::uint32_t hash) const;
+  Entry* findByText(const tjs_char* name, tjs_uint32* hint);
   void insertIntoIndex(std::list<Entry>::iterator position, std::uint32_t hash);
   void eraseFromIndex(const Bucket* bucket);
   std::size_t home(std::uint32_t hash) const { return hash & (buckets_.size() - 1); }

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "host/runtime/dictionary_object.h"
 #include "host/runtime/script_error.h"
 #include "host/script/frame.h"
 #include "host/script/primitive_members.h"
@@ -65,6 +66,16 @@ tjs_error writeOwnerMember(iTJSDispatch2* owner, const NameExpression& name, con
       return writeStoredValue(*entry, TJS_MEMBERMUSTEXIST, value, owner);
   }
   return owner->writeMember(TJS_MEMBERMUSTEXIST, name.symbol.c_str(), &name.hint, &value, owner);
+}
+
+// A keyed write that creates the member when missing. A dictionary's own existing member is
+// written here as InstanceObject::writeMember writes it.
+tjs_error writeKeyed(const MemberTarget& target, const tjs_char* name, const tTJSVariant& value) {
+  if (DictionaryObject* dictionary = exactly<DictionaryObject>(target.object); dictionary && dictionary->isValid()) {
+    if (MemberTable::Entry* entry = dictionary->members().find(name, nullptr))
+      return writeStoredValue(*entry, TJS_MEMBERENSURE, value, target.objthis);
+  }
+  return target.object->writeMember(TJS_MEMBERENSURE, name, nullptr, &value, target.objthis);
 }
 
 }  // namespace
@@ -241,7 +252,7 @@ void FrameRunner::store(Place& place, const tTJSVariant& value) {
       if (place.key.Type() == tvtString) {
         const std::u16string_view name = stringKeyText(place.key);
         const MemberTarget target = memberTarget(place.object, name);
-        checkNamed(target.object->writeMember(TJS_MEMBERENSURE, name.data(), nullptr, &value, target.objthis), name);
+        checkNamed(writeKeyed(target, name.data(), value), name);
         return;
       }
       const tTJSString name = keyText(place.key);
