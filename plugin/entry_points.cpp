@@ -7,6 +7,8 @@
 #include "plugin/host_imports.h"
 #include "plugin/log.h"
 #include "plugin/registration.h"
+#include "plugin/trace_lines.h"
+#include "plugin/value_helpers.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ void runScriptText(const ttstr& text) { imports::executeExpression(&text, nullpt
 
 VORNEX_ENTRY_POINT tHRESULT V2Link(iTVPFunctionExporter* exporter) {
   imports::setExporter(exporter);
+  prepareTraceLines();
+  prepareVariantKindNames();
   tTJSVariant optionValue;
   ttstr hookScriptName(u"vornex_on_link.tjs");
   if (imports::getCommandLine(u"-vornex-verbose", &optionValue)) {
@@ -53,6 +57,10 @@ VORNEX_ENTRY_POINT tHRESULT V2Link(iTVPFunctionExporter* exporter) {
 
 VORNEX_ENTRY_POINT tHRESULT V2Unlink() {
   logEvent(u"V2Unlink", u"Enter");
+  // Released even when unlinking is refused: the host may be ending with the plug-in still
+  // loaded, and must not find the plug-in's strings alive. Calls still work without them.
+  releaseVariantKindNames();
+  releaseTraceLines();
   if (pluginReferenceCount() > referenceCountAtLink) {
     logEvent(u"V2Unlink", u"There are some references to me.");
     return kHResultFail;
