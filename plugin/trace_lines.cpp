@@ -10,10 +10,9 @@
 namespace vornex {
 namespace {
 
-// Prepared: argument counts and indexes 0-7, required counts -1 (no minimum) to 3.
+// Prepared: argument counts and indexes 0-7, required counts 0-3 (what the functions ask for).
 constexpr tjs_int kCountSpan = 8;
-constexpr tjs_int kFirstRequired = -1;
-constexpr tjs_int kRequiredSpan = 5;
+constexpr tjs_int kRequiredSpan = 4;
 
 PreparedStrings constructorLines;  // by count, then required count
 PreparedStrings isValidLines;      // by count, then index
@@ -51,8 +50,7 @@ const ttstr* preparedLine(const PreparedStrings& lines, tjs_int row, tjs_int col
 }  // namespace
 
 void traceConstructor(tjs_int count, tjs_int required) {
-  if (const ttstr* line = preparedLine(constructorLines, count, required - kFirstRequired, kRequiredSpan))
-    return addLog(*line);
+  if (const ttstr* line = preparedLine(constructorLines, count, required, kRequiredSpan)) return addLog(*line);
   addLog(ttstr(constructorText(count, required).c_str()));
 }
 
@@ -68,7 +66,7 @@ void traceIsValid(tjs_int count, tjs_int index, bool valid) {
 void prepareTraceLines() {
   constructorLines.make(kCountSpan * kRequiredSpan, [](std::size_t i) {
     const auto cell = static_cast<tjs_int>(i);
-    return constructorText(cell / kRequiredSpan, cell % kRequiredSpan + kFirstRequired);
+    return constructorText(cell / kRequiredSpan, cell % kRequiredSpan);
   });
   isValidLines.make(kCountSpan * kCountSpan, [](std::size_t i) {
     const auto cell = static_cast<tjs_int>(i);
