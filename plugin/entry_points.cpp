@@ -57,10 +57,6 @@ VORNEX_ENTRY_POINT tHRESULT V2Link(iTVPFunctionExporter* exporter) {
 
 VORNEX_ENTRY_POINT tHRESULT V2Unlink() {
   logEvent(u"V2Unlink", u"Enter");
-  // Released even when unlinking is refused: the host may be ending with the plug-in still
-  // loaded, and must not find the plug-in's strings alive. Calls still work without them.
-  releaseVariantKindNames();
-  releaseTraceLines();
   if (pluginReferenceCount() > referenceCountAtLink) {
     logEvent(u"V2Unlink", u"There are some references to me.");
     return kHResultFail;
@@ -70,6 +66,8 @@ VORNEX_ENTRY_POINT tHRESULT V2Unlink() {
     runScriptText(constantsDeletionText());
     removeMembers(global.get());
   }
+  releaseVariantKindNames();
+  releaseTraceLines();
   logEvent(u"V2Unlink", u"Exit");
   return kHResultOk;
 }
