@@ -28,13 +28,14 @@ struct Member {
 std::vector<Member> members;
 
 // The pool, made by script so that it holds every kind of value a script can pass. Callbacks
-// throw, re-enter the plug-in, or change the array the plug-in is walking. Nothing is stored in
-// a global, so unlinking at the end is never refused.
-constexpr const char* kPrelude = R"TJS(
-Timestamp.realTimeCorrection = 0;
-Timestamp.realSecCmpPrecision = 5e-7;
-Timestamp.setDefaultTimezone("jst");
-(function() {
+// throw, re-enter the plug-in, or change the array the plug-in is walking. The maker is defined
+// once per world (parsing it per input took half the time); it holds nothing of the plug-in, so
+// unlinking at the end is never refused on its account.
+constexpr const char* kPoolMaker = R"TJS(
+global.fuzzPool = function() {
+  Timestamp.realTimeCorrection = 0;
+  Timestamp.realSecCmpPrecision = 5e-7;
+  Timestamp.setDefaultTimezone("jst");
   var walked = [1, "two", 3.5, void, null, [4, 5], %[ "k" => 1 ], <% 01 %>];
   var long = "";
   for (var i = 0; i < 40; i++) long += "0123456789\u3042";
@@ -56,7 +57,7 @@ Timestamp.setDefaultTimezone("jst");
     function(a, b) { return a; },
     function() { return Plugins.unlink("vornex"); }
   ];
-})();
+};
 )TJS";
 
 constexpr std::size_t kPoolLimit = 96;
@@ -275,6 +276,7 @@ Fingerprint worldStart;
 
 fuzz::Session* newWorld() {
   auto* made = new fuzz::Session(true, [] { dropSharedChanges(worldStart); });
+  if (!made->run(kPoolMaker)) std::abort();
   worldStart = fingerprint();
   return made;
 }
@@ -287,7 +289,7 @@ void runInput(const std::uint8_t* data, std::size_t size) {
     std::vector<tTJSVariant> pool;
     {
       tTJSVariant made;
-      if (!world->run(kPrelude, &made) || made.Type() != tvtObject) std::abort();
+      if (!world->run("fuzzPool()", &made) || made.Type() != tvtObject) std::abort();
       iTJSDispatch2* array = made.AsObjectNoAddRef();
       tjs_int count = 0;
       array->getCount(&count, nullptr, nullptr, array);
@@ -331,6 +333,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   members = findPluginMembers();
   std::fprintf(stderr, "plugin fuzzer: %zu members\n", members.size());
   world = newWorld();
+  // The world's end breaks the cycle between the global object and the pool maker.
+  std::atexit([] { delete world; });
   // Lazily made host values (cached names, resolved zones) appear on first use, not as leaks.
   std::vector<std::uint8_t> warmUp;
   for (std::size_t m = 0; m < members.size(); ++m)

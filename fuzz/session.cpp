@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <sanitizer/allocator_interface.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -22,16 +23,26 @@ namespace {
 
 constexpr std::size_t kHeapLimitBytes = std::size_t{512} << 20;
 constexpr std::size_t kArrayElementLimit = std::size_t{1} << 22;
+// Steps differ in cost by orders of magnitude (a loop that throws and catches at each turn runs
+// 100 000 steps in seconds under the sanitizers), so time bounds a run as well: well inside the
+// fuzzer's hang timeout, so that only a real hang (work between two steps) reaches it.
+constexpr std::chrono::milliseconds kTimeLimit{2000};
 
 std::uint64_t stepsLeft = 0;
+std::chrono::steady_clock::time_point deadline;
 
 // Once exhausted it stays exhausted: a script that catches the error fails again at its next step.
 void chargeStep() {
   if (stepsLeft == 0) host::throwError(tTJSString(u"the script ran out of its step budget"));
   --stepsLeft;
-  if ((stepsLeft & 0xff) == 0 && __sanitizer_get_current_allocated_bytes() > kHeapLimitBytes) {
+  if ((stepsLeft & 0xff) != 0) return;
+  if (__sanitizer_get_current_allocated_bytes() > kHeapLimitBytes) {
     stepsLeft = 0;
     host::throwError(tTJSString(u"the script ran out of its memory budget"));
+  }
+  if (std::chrono::steady_clock::now() > deadline) {
+    stepsLeft = 0;
+    host::throwError(tTJSString(u"the script ran out of its time budget"));
   }
 }
 
@@ -75,6 +86,7 @@ const bool callCountReported =
 
 void setRunBudget(std::uint64_t steps) {
   stepsLeft = steps;
+  deadline = std::chrono::steady_clock::now() + kTimeLimit;
   host::stepHook = &chargeStep;
   host::arrayElementLimit = kArrayElementLimit;
 }

@@ -11,8 +11,8 @@
 
 namespace fuzz {
 
-// Limits for one input: interpreter steps (loop iterations and calls), heap bytes in use, and
-// the largest array. Exceeding one ends the script with a script error.
+// Limits for one input: interpreter steps (loop iterations and calls), time, heap bytes in use,
+// and the largest array. Exceeding one ends the script with a script error.
 void setRunBudget(std::uint64_t steps);
 void clearRunBudget();
 

@@ -54,6 +54,6 @@ for arch in i686 x86_64; do
   )
 done
 
-# A fixed seed: the smoke run repeats the same inputs, so CI does not turn red on a fault that a
-# long run found and that is still open; long runs use fresh seeds.
+# A fixed seed: the smoke run repeats the same inputs, so a red run can be reproduced and CI never
+# turns red by chance; long runs (tools/fuzz.sh SECONDS) use fresh seeds.
 VORNEX_FUZZ_SEED=1 tools/fuzz.sh 20
