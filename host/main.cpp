@@ -269,7 +269,9 @@ int runScript(const Options& options) {
   if (options.checkLeaks && status == 0) {
     const host::LiveCounts live = host::liveCounts();
     const bool leaked = live.objects != 0 || live.strings != 0 || live.octets != 0;
-    if (leaked) reportLiveValues(live);
+    // A plug-in that refused to unlink still holds what it made while linked (its prepared
+    // strings): not a leak to count, and the refusal fails the run by itself.
+    if (leaked && unlinked) reportLiveValues(live);
     if (leaked || !unlinked) status = kExitLeaks;
   }
   return status;

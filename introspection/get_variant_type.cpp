@@ -8,6 +8,6 @@ using namespace vornex;
 
 tjs_error tTVPPluginMember_getVariantType::call(ArgumentReader& args, tTJSVariant* result, iTJSDispatch2*) {
   const VariantKind kind = args.isValid(0) ? classifyVariant(args.at(0)) : VariantKind::Void;
-  if (result) *result = variantKindName(kind);
+  if (result) assignVariantKindName(*result, kind);
   return TJS_S_OK;
 }

@@ -1,9 +1,9 @@
 // ArgumentReader: entry checks, presence and type checks with their trace lines and messages.
 #include "plugin/argument_reader.h"
 
-#include "plugin/log.h"
 #include "plugin/messages.h"
 #include "plugin/plugin_error.h"
+#include "plugin/trace_lines.h"
 
 namespace vornex {
 namespace {
@@ -35,7 +35,7 @@ bool typeMatches(tTJSVariantType actual, ArgumentType wanted) {
 ArgumentReader::ArgumentReader(const tjs_char* functionName, tjs_int numparams, tTJSVariant** param,
                                tjs_int requiredCount)
     : functionName_(functionName), param_(param), count_(numparams < 0 ? 0 : numparams), requiredCount_(requiredCount) {
-  addLogFormatted(u"Constructor: num=%1 req=%2", ttstr(numparams), ttstr(requiredCount));
+  traceConstructor(numparams, requiredCount);
 }
 
 tjs_error ArgumentReader::checkEntry(const tjs_char* membername) const {
@@ -61,8 +61,7 @@ bool ArgumentReader::hasType(tjs_int index, ArgumentType type) const {
 bool ArgumentReader::isValid(tjs_int index) const {
   const tTJSVariant* value = at(index);
   const bool valid = value && value->Type() != tvtVoid;
-  addLogFormatted(u"IsValid: num=%1 index=%2", ttstr(count_), ttstr(index));
-  addLog(valid ? u"IsValid: matched" : u"IsValid: unmatched");
+  traceIsValid(count_, index, valid);
   return valid;
 }
 

@@ -7,6 +7,8 @@
 #include "plugin/host_imports.h"
 #include "plugin/log.h"
 #include "plugin/registration.h"
+#include "plugin/trace_lines.h"
+#include "plugin/value_helpers.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ void runScriptText(const ttstr& text) { imports::executeExpression(&text, nullpt
 
 VORNEX_ENTRY_POINT tHRESULT V2Link(iTVPFunctionExporter* exporter) {
   imports::setExporter(exporter);
+  prepareTraceLines();
+  prepareVariantKindNames();
   tTJSVariant optionValue;
   ttstr hookScriptName(u"vornex_on_link.tjs");
   if (imports::getCommandLine(u"-vornex-verbose", &optionValue)) {
@@ -62,6 +66,8 @@ VORNEX_ENTRY_POINT tHRESULT V2Unlink() {
     runScriptText(constantsDeletionText());
     removeMembers(global.get());
   }
+  releaseVariantKindNames();
+  releaseTraceLines();
   logEvent(u"V2Unlink", u"Exit");
   return kHResultOk;
 }

@@ -10,12 +10,6 @@ bool verboseEnabled = false;
 
 void addLog(const ttstr& line) { imports::addLog(&line); }
 
-void addLogFormatted(const tjs_char* format, const ttstr& p1, const ttstr& p2) {
-  ttstr line;
-  imports::formatMessage(&line, format, &p1, &p2);
-  addLog(line);
-}
-
 void setVerbose(bool verbose) { verboseEnabled = verbose; }
 
 void verboseLog(const ttstr& text) {

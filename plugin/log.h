@@ -6,8 +6,6 @@
 namespace vornex {
 
 void addLog(const ttstr& line);
-// `format` with "%1" and "%2" filled by the host's message formatter.
-void addLogFormatted(const tjs_char* format, const ttstr& p1, const ttstr& p2);
 
 void setVerbose(bool verbose);
 // "vornex: " + text, when verbose.

@@ -9,6 +9,7 @@
 #include "plugin/call_target.h"
 #include "plugin/host_imports.h"
 #include "plugin/plugin_error.h"
+#include "plugin/prepared_strings.h"
 
 namespace vornex {
 namespace {
@@ -50,15 +51,32 @@ VariantKind classifyVariant(const tTJSVariant* value) {
   return VariantKind::Object;
 }
 
+namespace {
+constexpr const tjs_char* kVariantKindNames[] = {
+    u"void",  u"null",     u"Integer",  u"Real",  u"String",     u"Octet",     u"Object",
+    u"Class", u"Function", u"Property", u"Array", u"Dictionary", u"undefined",
+};
+PreparedStrings variantKindNames;
+}  // namespace
+
 const tjs_char* variantKindName(VariantKind kind) {
-  static constexpr const tjs_char* kNames[] = {
-      u"void",  u"null",     u"Integer",  u"Real",  u"String",     u"Octet",     u"Object",
-      u"Class", u"Function", u"Property", u"Array", u"Dictionary", u"undefined",
-  };
   const auto code = static_cast<tjs_int>(kind);
-  if (code < 0 || code >= static_cast<tjs_int>(std::size(kNames))) return u"undefined";
-  return kNames[code];
+  if (code < 0 || code >= static_cast<tjs_int>(std::size(kVariantKindNames))) return u"undefined";
+  return kVariantKindNames[code];
 }
+
+void assignVariantKindName(tTJSVariant& target, VariantKind kind) {
+  if (const ttstr* prepared = variantKindNames.find(static_cast<std::size_t>(kind)))
+    target = *prepared;
+  else
+    target = variantKindName(kind);
+}
+
+void prepareVariantKindNames() {
+  variantKindNames.make(std::size(kVariantKindNames),
+                        [](std::size_t i) { return std::u16string(kVariantKindNames[i]); });
+}
+void releaseVariantKindNames() { variantKindNames.release(); }
 
 bool isInstanceOf(const tTJSVariantClosure& object, const tjs_char* className) {
   if (!object.Object) imports::throwNullAccess();

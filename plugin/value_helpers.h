@@ -27,6 +27,11 @@ enum class VariantKind : tjs_int {
 // A null pointer is Undefined; objects are tested as Array, Dictionary, Function, Property, Class.
 VariantKind classifyVariant(const tTJSVariant* value);
 const tjs_char* variantKindName(VariantKind kind);
+// Stores the name in `target`: getVariantType hands one out on every call, so the names are host
+// strings made once per link.
+void assignVariantKindName(tTJSVariant& target, VariantKind kind);
+void prepareVariantKindNames();
+void releaseVariantKindNames();
 
 // The host's instance-of test; a null object raises the host's null-access error.
 bool isInstanceOf(const tTJSVariantClosure& object, const tjs_char* className);
