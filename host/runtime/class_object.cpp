@@ -80,13 +80,18 @@ tjs_error writeOwnOrInherited(MemberTable& own, const ClassObject* inheritedFrom
                               iTJSDispatch2* self) {
   if (!membername) return TJS_E_NOTIMPL;
   if (!param) return TJS_E_INVALIDPARAM;
-  if (MemberTable::Entry* entry = own.find(membername, hint)) return writeStoredValue(*entry, flag, *param, self);
-  if (const MemberTable::Entry* inherited = inheritedFrom ? inheritedFrom->findMember(membername, hint) : nullptr) {
+  if (MemberTable::Entry* entry = own.hinted(membername, hint)) return writeStoredValue(*entry, flag, *param, self);
+  // Hashed once for the own table, every class of the chain and, for a new member, the insert.
+  const HashedName name = hashedName(membername);
+  if (MemberTable::Entry* entry = own.find(name, hint)) return writeStoredValue(*entry, flag, *param, self);
+  if (const MemberTable::Entry* inherited = inheritedFrom ? inheritedFrom->findMember(name, hint) : nullptr) {
     tjs_error hr = writeClassProperty(inherited->value, flag, param, self);
     if (hr != TJS_E_NOTIMPL) return hr;
   }
   if (flag & TJS_MEMBERMUSTEXIST) return TJS_E_MEMBERNOTFOUND;
-  own.set(membername, *param, flag & kStoredFlags);
+  MemberTable::Entry& entry = own.ensure(name);
+  entry.flags = flag & kStoredFlags;
+  entry.value = *param;  // last: releasing the old value may remove the entry
   return TJS_S_OK;
 }
 
@@ -163,6 +168,12 @@ ClassObject* ClassObject::create(const tTJSString& name, ClassObject* superclass
 const MemberTable::Entry* ClassObject::findMember(std::u16string_view name) const {
   for (const ClassObject* cls = this; cls; cls = cls->superclass())
     if (const MemberTable::Entry* entry = cls->members_.find(name)) return entry;
+  return nullptr;
+}
+
+const MemberTable::Entry* ClassObject::findMember(const HashedName& name, tjs_uint32* hint) const {
+  for (const ClassObject* cls = this; cls; cls = cls->superclass())
+    if (const MemberTable::Entry* entry = cls->members_.find(name, hint)) return entry;
   return nullptr;
 }
 

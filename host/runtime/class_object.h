@@ -26,6 +26,7 @@ class ClassObject : public HostObject {
   // The member in this class or the nearest superclass that has it.
   const MemberTable::Entry* findMember(std::u16string_view name) const;
   const MemberTable::Entry* findMember(const tjs_char* name, tjs_uint32* hint) const;
+  const MemberTable::Entry* findMember(const HashedName& name, tjs_uint32* hint) const;
   // This class's name or one of its superclasses' names.
   bool isOrExtends(std::u16string_view className) const;
 

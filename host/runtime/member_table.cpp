@@ -7,32 +7,6 @@
 namespace host {
 namespace {
 
-// FNV-1a over the UTF-16 units, then a final mix so that the low bits, which pick the bucket,
-// depend on every unit. Both forms give the same hash for the same text.
-constexpr std::uint64_t kOffsetBasis = 0xcbf29ce484222325u, kPrime = 0x100000001b3u;
-
-std::uint32_t mixed(std::uint64_t hash) {
-  hash ^= hash >> 31;
-  hash *= 0x7fb5d329728ea185u;
-  const auto folded = static_cast<std::uint32_t>(hash ^ (hash >> 32));
-  return folded ? folded : 1;
-}
-
-std::uint32_t hashOf(std::u16string_view name) {
-  std::uint64_t hash = kOffsetBasis;
-  for (const char16_t unit : name) hash = (hash ^ unit) * kPrime;
-  return mixed(hash);
-}
-
-// The hash and the view of a terminated name, in one pass.
-std::uint32_t hashOf(const tjs_char* name, std::u16string_view& view) {
-  std::uint64_t hash = kOffsetBasis;
-  const tjs_char* end = name;
-  for (; *end; ++end) hash = (hash ^ static_cast<char16_t>(*end)) * kPrime;
-  view = std::u16string_view(name, static_cast<std::size_t>(end - name));
-  return mixed(hash);
-}
-
 constexpr std::size_t kFirstBuckets = 8;
 
 }  // namespace
@@ -79,15 +53,23 @@ void MemberTable::eraseFromIndex(const Bucket* bucket) {
   buckets_[hole] = Bucket{};
 }
 
-const MemberTable::Entry* MemberTable::find(std::u16string_view name, tjs_uint32* hint) const {
+const MemberTable::Entry* MemberTable::find(const HashedName& name, tjs_uint32* hint) const {
   if (hint) {
     const std::size_t slot = *hint - std::size_t{1};  // a zero hint wraps past every slot
-    if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.view() == name) return slots_[slot];
+    if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.view() == name.text) return slots_[slot];
   }
-  const Bucket* found = lookup(name, hashOf(name));
+  const Bucket* found = lookup(name.text, name.hash);
   if (!found) return nullptr;
   if (hint) *hint = found->position->slot + 1;
   return &*found->position;
+}
+
+MemberTable::Entry* MemberTable::find(const HashedName& name, tjs_uint32* hint) {
+  return const_cast<Entry*>(std::as_const(*this).find(name, hint));
+}
+
+const MemberTable::Entry* MemberTable::find(std::u16string_view name, tjs_uint32* hint) const {
+  return find(hashedName(name), hint);
 }
 
 MemberTable::Entry* MemberTable::find(std::u16string_view name, tjs_uint32* hint) {
@@ -95,20 +77,14 @@ MemberTable::Entry* MemberTable::find(std::u16string_view name, tjs_uint32* hint
 }
 
 MemberTable::Entry* MemberTable::findByText(const tjs_char* name, tjs_uint32* hint) {
-  std::u16string_view view;
-  const std::uint32_t hash = hashOf(name, view);
-  if (hint) {
-    // A hinted slot holding the same text under another pointer.
-    const std::size_t slot = *hint - std::size_t{1};
-    if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.view() == view) return slots_[slot];
-  }
-  const Bucket* found = lookup(view, hash);
-  if (!found) return nullptr;
-  if (hint) *hint = found->position->slot + 1;
-  return &*found->position;
+  return find(hashedName(name), hint);
 }
 
 MemberTable::Entry& MemberTable::ensure(std::u16string_view name, tjs_uint32* hint) {
+  return ensure(hashedName(name), hint);
+}
+
+MemberTable::Entry& MemberTable::ensure(const HashedName& name, tjs_uint32* hint) {
   if (Entry* existing = find(name, hint)) return *existing;
   // Most tables stay small (dictionaries of a few keys, instances of a few members): one
   // allocation each instead of growing through every small size.
@@ -116,7 +92,7 @@ MemberTable::Entry& MemberTable::ensure(std::u16string_view name, tjs_uint32* hi
   const auto slot = static_cast<std::uint32_t>(slots_.size());
   entries_.push_back(Entry{tTJSString::interned(name), 0, tTJSVariant(), slot});
   const auto last = std::prev(entries_.end());
-  insertIntoIndex(last, hashOf(name));
+  insertIntoIndex(last, name.hash);
   slots_.push_back(&*last);
   if (hint) *hint = slot + 1;
   return *last;
@@ -141,7 +117,7 @@ void MemberTable::set(std::u16string_view name, const tTJSVariant& value, tjs_ui
 }
 
 bool MemberTable::remove(std::u16string_view name) {
-  const Bucket* found = lookup(name, hashOf(name));
+  const Bucket* found = lookup(name, hashedName(name).hash);
   if (!found) return false;
   const auto position = found->position;
   eraseFromIndex(found);

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/runtime/name_hash.h"
 #include "host/runtime/variant.h"
 
 namespace host {
@@ -32,17 +33,24 @@ class MemberTable {
   // pointer alone.
   // The hinted slot is tried inline: most lookups by a script's access sites end there.
   Entry* find(const tjs_char* name, tjs_uint32* hint) {
-    if (hint) {
-      const std::size_t slot = *hint - std::size_t{1};  // a zero hint wraps past every slot
-      if (slot < slots_.size() && slots_[slot] && slots_[slot]->name.c_str() == name) return slots_[slot];
-    }
+    if (Entry* entry = hinted(name, hint)) return entry;
     return findByText(name, hint);
   }
   const Entry* find(const tjs_char* name, tjs_uint32* hint) const {
     return const_cast<MemberTable*>(this)->find(name, hint);
   }
+  // The entry in the hinted slot if its name is `name` itself (the same pointer), else null.
+  Entry* hinted(const tjs_char* name, const tjs_uint32* hint) {
+    if (!hint) return nullptr;
+    const std::size_t slot = *hint - std::size_t{1};  // a zero hint wraps past every slot
+    return slot < slots_.size() && slots_[slot] && slots_[slot]->name.c_str() == name ? slots_[slot] : nullptr;
+  }
+  // By a name hashed once for several tables (hashedName).
+  Entry* find(const HashedName& name, tjs_uint32* hint = nullptr);
+  const Entry* find(const HashedName& name, tjs_uint32* hint = nullptr) const;
   // Existing entry or a new void one at the end.
   Entry& ensure(std::u16string_view name, tjs_uint32* hint = nullptr);
+  Entry& ensure(const HashedName& name, tjs_uint32* hint = nullptr);
   void set(std::u16string_view name, const tTJSVariant& value, tjs_uint32 flags = 0);
   bool remove(std::u16string_view name);
   void clear();

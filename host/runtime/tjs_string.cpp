@@ -37,8 +37,15 @@ tTJSVariantString* tTJSVariantString::create(std::u16string_view text) {
 namespace {
 
 // Interned blocks by their text. The table holds no references: a block leaves it when its last
-// handle goes. Never destroyed, since blocks may outlive static destruction.
-using InternTable = std::unordered_map<std::u16string_view, tTJSVariantString*>;
+// handle goes. Never destroyed, since blocks may outlive static destruction. Keyed by the member
+// name hash, which a new member's name already has.
+struct KeptHash {
+  std::size_t operator()(const host::HashedName& name) const noexcept { return name.hash; }
+};
+struct SameText {
+  bool operator()(const host::HashedName& a, const host::HashedName& b) const noexcept { return a.text == b.text; }
+};
+using InternTable = std::unordered_map<host::HashedName, tTJSVariantString*, KeptHash, SameText>;
 InternTable& internTable() {
   static auto* table = new InternTable();
   return *table;
@@ -48,20 +55,22 @@ InternTable& internTable() {
 
 void tTJSVariantString::Release() {
   if (--references_ != 0) return;
-  if (interned_) internTable().erase(view());
+  if (interned_) internTable().erase(host::hashedName(view()));
   const std::size_t bytes = bytesFor(length_);
   this->~tTJSVariantString();
   host::freeStringBlock(this, bytes);
 }
 
-tTJSString tTJSString::interned(std::u16string_view text) {
-  if (text.empty()) return tTJSString();
+tTJSString tTJSString::interned(std::u16string_view text) { return interned(host::hashedName(text)); }
+
+tTJSString tTJSString::interned(const host::HashedName& name) {
+  if (name.text.empty()) return tTJSString();
   InternTable& table = internTable();
-  if (auto found = table.find(text); found != table.end()) return tTJSString(found->second);
+  if (auto found = table.find(name); found != table.end()) return tTJSString(found->second);
   tTJSString handle;
-  handle.block_ = tTJSVariantString::create(text);
+  handle.block_ = tTJSVariantString::create(name.text);
   handle.block_->interned_ = true;
-  table.emplace(handle.block_->view(), handle.block_);
+  table.emplace(host::HashedName{handle.block_->view(), name.hash}, handle.block_);
   return handle;
 }
 

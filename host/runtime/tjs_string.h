@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "abi/tjs_types.h"
+#include "host/runtime/name_hash.h"
 
 // Reference-counted text block. Shared by every handle holding it; never changed once shared.
 // The text follows the header in the same allocation, so a string costs one allocation.
@@ -60,6 +61,7 @@ class tTJSString {
   // The one block holding `text` among interned names, as long as any handle keeps it: member
   // names made this way by the parser and by member tables are the same pointer.
   static tTJSString interned(std::u16string_view text);
+  static tTJSString interned(const host::HashedName& name);
   std::string toUtf8() const;
 
   const tjs_char* c_str() const { return block_ ? block_->c_str() : u""; }
