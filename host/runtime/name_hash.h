@@ -38,8 +38,7 @@ inline HashedName hashedName(const tjs_char* terminated) {
   std::uint64_t hash = name_hash_detail::kOffsetBasis;
   const tjs_char* end = terminated;
   for (; *end; ++end) hash = (hash ^ static_cast<char16_t>(*end)) * name_hash_detail::kPrime;
-  return {std::u16string_view(terminated, static_cast<std::size_t>(end - terminated)),
-          name_hash_detail::mixed(hash)};
+  return {std::u16string_view(terminated, static_cast<std::size_t>(end - terminated)), name_hash_detail::mixed(hash)};
 }
 
 }  // namespace host

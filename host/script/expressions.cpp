@@ -321,7 +321,8 @@ tTJSVariant FrameRunner::evaluateUpdate(const UpdateExpression& update) {
     tTJSVariant& slot = frame_.slots[static_cast<std::size_t>(local->slot)];
     if (slot.Type() == tvtInteger) {
       const tTVInteger before = slot.AsInteger();
-      const tTVInteger after = wrap(update.increment ? static_cast<Unsigned>(before) + 1 : static_cast<Unsigned>(before) - 1);
+      const tTVInteger after =
+          wrap(update.increment ? static_cast<Unsigned>(before) + 1 : static_cast<Unsigned>(before) - 1);
       slot = after;
       return tTJSVariant(update.prefix ? after : before);
     }
