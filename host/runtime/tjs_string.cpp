@@ -175,7 +175,12 @@ char* encodeUtf8(std::u16string_view text, char* out) {
       std::uint64_t units;
       std::memcpy(&units, text.data() + i, sizeof units);
       if (units & 0xFF80FF80FF80FF80u) break;
-      for (int k = 0; k < 4; ++k) out[k] = static_cast<char>(text[i + k]);
+      // All four read before one store: storing byte by byte made each unit's load wait on the
+      // byte stores before it (`out` may alias the text), and stalled when the two addresses
+      // matched in their low bits.
+      const char ascii[4] = {static_cast<char>(text[i]), static_cast<char>(text[i + 1]), static_cast<char>(text[i + 2]),
+                             static_cast<char>(text[i + 3])};
+      std::memcpy(out, ascii, sizeof ascii);
       out += 4;
       i += 4;
     }
