@@ -317,7 +317,8 @@ struct ClassStatement : Statement {
 // Where an inner function's captured cell comes from when its closure is made.
 struct UpvalueSource {
   LocalVariable* enclosingLocal = nullptr;  // a captured local of the enclosing function, or
-  int enclosingUpvalue = -1;                // one of the enclosing closure's own upvalues
+  int enclosingUpvalue = -1;                // one of the enclosing closure's own upvalues, or
+  bool enclosingCallee = false;             // the enclosing function itself (read by its name)
 };
 
 struct Parameter {

@@ -218,6 +218,8 @@ ObjectRef<ScriptFunction> FrameRunner::makeClosure(const std::shared_ptr<Functio
       Cell& cell = frame_.cells[static_cast<std::size_t>(source.enclosingLocal->slot)];
       if (!cell) cell = std::make_shared<tTJSVariant>();
       upvalues.push_back(cell);
+    } else if (source.enclosingCallee) {
+      upvalues.push_back(std::make_shared<tTJSVariant>(tTJSVariant(frame_.callee)));
     } else {
       upvalues.push_back(frame_.callee->upvalue(source.enclosingUpvalue));
     }

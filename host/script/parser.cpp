@@ -156,22 +156,40 @@ class Parser {
   }
 
   // clox's upvalue resolution: the enclosing function's local, or its own upvalue, passed down.
-  static int resolveUpvalue(FunctionScope& scope, const std::u16string& name) {
+  // Read from a nested function, an enclosing function's own name is that function itself (as
+  // for a direct call of itself by name, below): capturing the variable holding it would make
+  // the function hold its own cell, a reference cycle.
+  static int resolveUpvalue(FunctionScope& scope, const std::u16string& name, bool forWrite) {
     if (!scope.enclosing) return -1;
     if (LocalVariable* local = findLocal(*scope.enclosing, name)) {
       local->captured = true;
       scope.enclosing->info->hasCapturedLocals = true;
-      return addUpvalue(*scope.info, UpvalueSource{local, -1});
+      return addUpvalue(*scope.info, UpvalueSource{local, -1, false});
     }
-    const int outer = resolveUpvalue(*scope.enclosing, name);
+    if (!forWrite && isCalledBy(*scope.enclosing->info, name))
+      return addUpvalue(*scope.info, UpvalueSource{nullptr, -1, true});
+    const int outer = resolveUpvalue(*scope.enclosing, name, forWrite);
     if (outer < 0) return -1;
-    return addUpvalue(*scope.info, UpvalueSource{nullptr, outer});
+    return addUpvalue(*scope.info, UpvalueSource{nullptr, outer, false});
+  }
+
+  // Whether `name` is the function's own name, by which its body reaches the running function.
+  static bool isCalledBy(const FunctionInfo& function, const std::u16string& name) {
+    return !function.isMethod && !function.name.empty() && function.name == name;
+  }
+
+  // Whether upvalue `index` of `scope` is, directly or passed down, an enclosing function itself.
+  static bool upvalueIsCallee(const FunctionScope& scope, int index) {
+    const UpvalueSource& source = scope.info->upvalues[static_cast<std::size_t>(index)];
+    if (source.enclosingCallee) return true;
+    return source.enclosingUpvalue >= 0 && upvalueIsCallee(*scope.enclosing, source.enclosingUpvalue);
   }
 
   static int addUpvalue(FunctionInfo& function, UpvalueSource source) {
     for (std::size_t i = 0; i < function.upvalues.size(); ++i) {
       const UpvalueSource& existing = function.upvalues[i];
-      if (existing.enclosingLocal == source.enclosingLocal && existing.enclosingUpvalue == source.enclosingUpvalue) {
+      if (existing.enclosingLocal == source.enclosingLocal && existing.enclosingUpvalue == source.enclosingUpvalue &&
+          existing.enclosingCallee == source.enclosingCallee) {
         return static_cast<int>(i);
       }
     }
@@ -184,11 +202,11 @@ class Parser {
     if (LocalVariable* local = findLocal(*scope_, name)) {
       binding.kind = BindingKind::Local;
       binding.local = local;
-    } else if (!forWrite && !scope_->info->isMethod && !scope_->info->name.empty() && scope_->info->name == name) {
+    } else if (!forWrite && isCalledBy(*scope_->info, name)) {
       // A function calling itself by name must not capture the variable that holds it: that
       // would be a reference cycle between the closure and its cell.
       binding.kind = BindingKind::Callee;
-    } else if (const int upvalue = resolveUpvalue(*scope_, name); upvalue >= 0) {
+    } else if (const int upvalue = resolveUpvalue(*scope_, name, forWrite); upvalue >= 0) {
       binding.kind = BindingKind::Upvalue;
       binding.upvalue = upvalue;
     }
@@ -513,12 +531,14 @@ class Parser {
            target.kind == ExpressionKind::Index;
   }
 
-  // A name written to is bound again without the callee shortcut (that one only reads).
+  // A name written to is bound again without the callee shortcuts (they only read).
   ExpressionPtr asTarget(ExpressionPtr target, SourcePosition where, const char* what) {
     if (!isAssignable(*target)) fail(where, std::string("cannot ") + what + " this expression");
     if (target->kind == ExpressionKind::Name) {
       auto& name = static_cast<NameExpression&>(*target);
-      if (name.binding.kind == BindingKind::Callee) name.binding = resolve(name.name, true);
+      if (name.binding.kind == BindingKind::Callee ||
+          (name.binding.kind == BindingKind::Upvalue && upvalueIsCallee(*scope_, name.binding.upvalue)))
+        name.binding = resolve(name.name, true);
     }
     return target;
   }
