@@ -65,8 +65,6 @@ constexpr std::size_t kPoolLimit = 96;
 // VORNEX_FUZZ_TRACE=1 lists each call (operation, member, pool indices of `this` and the
 // arguments, -1 for an omitted one) to turn a finding into a script.
 const bool traceCalls = std::getenv("VORNEX_FUZZ_TRACE") != nullptr;
-
-std::string narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 constexpr std::uint64_t kSteps = 20000;
 
 host::InstanceObject* asInstance(iTJSDispatch2* object) { return dynamic_cast<host::InstanceObject*>(object); }
@@ -145,8 +143,8 @@ class Caller {
     const std::size_t selfIndex = drawIndex();
     iTJSDispatch2* self = pool_[selfIndex].Type() == tvtObject ? pool_[selfIndex].AsObjectNoAddRef() : nullptr;
     if (traceCalls) {
-      std::fprintf(stderr, "op %d %s.%s this=pool[%zu] args=", operation, narrow(member.parent).c_str(),
-                   narrow(member.name).c_str(), selfIndex);
+      std::fprintf(stderr, "op %d %s.%s this=pool[%zu] args=", operation, host::toUtf8(member.parent).c_str(),
+                   host::toUtf8(member.name).c_str(), selfIndex);
       for (tTJSVariant* argument : arguments)
         std::fprintf(stderr, "%zd ", argument ? argument - pool_.data() : std::ptrdiff_t{-1});
       std::fprintf(stderr, "\n");

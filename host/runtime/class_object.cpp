@@ -89,9 +89,7 @@ tjs_error writeOwnOrInherited(MemberTable& own, const ClassObject* inheritedFrom
     if (hr != TJS_E_NOTIMPL) return hr;
   }
   if (flag & TJS_MEMBERMUSTEXIST) return TJS_E_MEMBERNOTFOUND;
-  MemberTable::Entry& entry = own.ensure(name);
-  entry.flags = flag & kStoredFlags;
-  entry.value = *param;  // last: releasing the old value may remove the entry
+  own.set(name, *param, flag & kStoredFlags);
   return TJS_S_OK;
 }
 

@@ -111,6 +111,10 @@ void MemberTable::forgetSlot(std::uint32_t slot) {
 }
 
 void MemberTable::set(std::u16string_view name, const tTJSVariant& value, tjs_uint32 flags) {
+  set(hashedName(name), value, flags);
+}
+
+void MemberTable::set(const HashedName& name, const tTJSVariant& value, tjs_uint32 flags) {
   Entry& entry = ensure(name);
   entry.flags = flags;
   entry.value = value;  // last: releasing the old value may remove the entry

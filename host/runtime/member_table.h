@@ -52,6 +52,7 @@ class MemberTable {
   Entry& ensure(std::u16string_view name, tjs_uint32* hint = nullptr);
   Entry& ensure(const HashedName& name, tjs_uint32* hint = nullptr);
   void set(std::u16string_view name, const tTJSVariant& value, tjs_uint32 flags = 0);
+  void set(const HashedName& name, const tTJSVariant& value, tjs_uint32 flags = 0);
   bool remove(std::u16string_view name);
   void clear();
   std::size_t size() const { return entries_.size(); }
