@@ -22,7 +22,7 @@
 #include "host/runtime/narrow_text.h"
 #include "host/runtime/plugin_loader.h"
 #include "host/runtime/script_error.h"
-#include "host/runtime/string_block_pool.h"
+#include "host/runtime/small_block_pool.h"
 #include "host/script/error_site.h"
 #include "host/script/interpreter.h"
 #include "host/script/value_stack.h"
@@ -296,7 +296,7 @@ int runOnScriptThread(const std::function<int()>& work) {
     }
     // This thread's script state goes before the thread does (see ValueStack::releaseCurrent).
     host::script::ValueStack::releaseCurrent();
-    host::releaseThreadStringBlocks();
+    host::releaseThreadSmallBlocks();
     return nullptr;
   };
   pthread_attr_t attributes;

@@ -84,12 +84,17 @@ tjs_error writeOwnOrInherited(MemberTable& own, const ClassObject* inheritedFrom
   // Hashed once for the own table, every class of the chain and, for a new member, the insert.
   const HashedName name = hashedName(membername);
   if (MemberTable::Entry* entry = own.find(name, hint)) return writeStoredValue(*entry, flag, *param, self);
-  if (const MemberTable::Entry* inherited = inheritedFrom ? inheritedFrom->findMember(name, hint) : nullptr) {
+  const MemberTable::Entry* inherited = inheritedFrom ? inheritedFrom->findMember(name, hint) : nullptr;
+  if (inherited) {
     tjs_error hr = writeClassProperty(inherited->value, flag, param, self);
     if (hr != TJS_E_NOTIMPL) return hr;
   }
   if (flag & TJS_MEMBERMUSTEXIST) return TJS_E_MEMBERNOTFOUND;
-  own.set(name, *param, flag & kStoredFlags);
+  // Asking the inherited member whether it is a property may have run code that added the name.
+  if (inherited)
+    own.set(name, *param, flag & kStoredFlags);
+  else
+    own.add(name, *param, flag & kStoredFlags);
   return TJS_S_OK;
 }
 

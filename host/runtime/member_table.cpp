@@ -1,13 +1,35 @@
-// Insertion-ordered member storage. The index points at the list entries, which never move.
+// Insertion-ordered member storage: entries by slot, and an open-addressing index of slots by name.
 #include "host/runtime/member_table.h"
 
 #include <algorithm>
+#include <cstring>
+#include <new>
+#include <span>
 #include <utility>
+
+#include "host/runtime/linear_probing.h"
 
 namespace host {
 namespace {
 
 constexpr std::size_t kFirstBuckets = 8;
+
+MemberTable::Entry* newEntry(MemberTable::Entry&& entry) {
+  return new (allocateSmallBlock(sizeof(MemberTable::Entry))) MemberTable::Entry(std::move(entry));
+}
+
+void deleteEntry(MemberTable::Entry* entry) {
+  entry->~Entry();
+  freeSmallBlock(entry, sizeof(MemberTable::Entry));
+}
+
+bool sameText(const tTJSVariantString* name, std::u16string_view text) {
+  return static_cast<std::size_t>(name->GetLength()) == text.size() &&
+         std::memcmp(name->c_str(), text.data(), text.size() * sizeof(char16_t)) == 0;
+}
+
+// Entry names are interned, hence never empty: a block each.
+const tTJSVariantString* nameBlock(const MemberTable::Entry& entry) { return entry.name.AsVariantStringNoAddRef(); }
 
 }  // namespace
 
@@ -16,13 +38,13 @@ const MemberTable::Bucket* MemberTable::lookup(std::u16string_view name, std::ui
   for (std::size_t i = home(hash);; i = (i + 1) & (buckets_.size() - 1)) {
     const Bucket& bucket = buckets_[i];
     if (bucket.hash == 0) return nullptr;
-    if (bucket.holds(name, hash)) return &bucket;
+    if (bucket.hash == hash && sameText(bucket.name, name)) return &bucket;
   }
 }
 
-void MemberTable::insertIntoIndex(std::list<Entry>::iterator position, std::uint32_t hash) {
-  if (entries_.size() * 2 > buckets_.size()) {
-    // Grow, and place the existing entries anew (the new one is already counted in entries_).
+void MemberTable::insertIntoIndex(const Entry& entry, std::uint32_t hash) {
+  if (size_ * 2 > buckets_.size()) {
+    // Grow, and place the existing entries anew (the new one is already counted in size_).
     std::vector<Bucket> old =
         std::exchange(buckets_, std::vector<Bucket>(std::max(kFirstBuckets, buckets_.size() * 2)));
     for (const Bucket& bucket : old) {
@@ -34,23 +56,23 @@ void MemberTable::insertIntoIndex(std::list<Entry>::iterator position, std::uint
   }
   std::size_t i = home(hash);
   while (buckets_[i].hash != 0) i = (i + 1) & (buckets_.size() - 1);
-  const std::u16string_view name = position->name.view();
-  buckets_[i] = Bucket{position, name.data(), static_cast<std::uint32_t>(name.size()), hash};
+  buckets_[i] = Bucket{nameBlock(entry), entry.slot, hash};
 }
 
 void MemberTable::eraseFromIndex(const Bucket* bucket) {
-  const std::size_t mask = buckets_.size() - 1;
-  std::size_t hole = static_cast<std::size_t>(bucket - buckets_.data());
-  // Backward-shift deletion: a later bucket of the probe run moves into the hole unless its
-  // home lies cyclically after the hole, so that no lookup stops short of its name.
-  for (std::size_t next = (hole + 1) & mask; buckets_[next].hash != 0; next = (next + 1) & mask) {
-    const std::size_t wanted = home(buckets_[next].hash);
-    const bool staysPut = hole <= next ? (hole < wanted && wanted <= next) : (hole < wanted || wanted <= next);
-    if (staysPut) continue;
-    buckets_[hole] = buckets_[next];
-    hole = next;
+  eraseByBackwardShift(
+      std::span<Bucket>(buckets_), static_cast<std::size_t>(bucket - buckets_.data()),
+      [](const Bucket& b) { return b.hash == 0; }, [this](const Bucket& b) { return home(b.hash); });
+}
+
+void MemberTable::rebuildIndex() {
+  std::fill(buckets_.begin(), buckets_.end(), Bucket{});
+  for (const Entry* entry : slots_) {
+    const std::uint32_t hash = nameBlock(*entry)->hashed().hash;
+    std::size_t i = home(hash);
+    while (buckets_[i].hash != 0) i = (i + 1) & (buckets_.size() - 1);
+    buckets_[i] = Bucket{nameBlock(*entry), entry->slot, hash};
   }
-  buckets_[hole] = Bucket{};
 }
 
 const MemberTable::Entry* MemberTable::find(const HashedName& name, tjs_uint32* hint) const {
@@ -60,8 +82,8 @@ const MemberTable::Entry* MemberTable::find(const HashedName& name, tjs_uint32* 
   }
   const Bucket* found = lookup(name.text, name.hash);
   if (!found) return nullptr;
-  if (hint) *hint = found->position->slot + 1;
-  return &*found->position;
+  if (hint) *hint = found->slot + 1;
+  return slots_[found->slot];
 }
 
 MemberTable::Entry* MemberTable::find(const HashedName& name, tjs_uint32* hint) {
@@ -86,28 +108,30 @@ MemberTable::Entry& MemberTable::ensure(std::u16string_view name, tjs_uint32* hi
 
 MemberTable::Entry& MemberTable::ensure(const HashedName& name, tjs_uint32* hint) {
   if (Entry* existing = find(name, hint)) return *existing;
+  return append(name, hint);
+}
+
+MemberTable::Entry& MemberTable::append(const HashedName& name, tjs_uint32* hint) {
   // Most tables stay small (dictionaries of a few keys, instances of a few members): one
   // allocation each instead of growing through every small size.
   if (slots_.empty()) slots_.reserve(8);
   const auto slot = static_cast<std::uint32_t>(slots_.size());
-  entries_.push_back(Entry{tTJSString::interned(name), 0, tTJSVariant(), slot});
-  const auto last = std::prev(entries_.end());
-  insertIntoIndex(last, name.hash);
-  slots_.push_back(&*last);
+  Entry* entry = newEntry(Entry{tTJSString::interned(name), 0, tTJSVariant(), slot});
+  slots_.push_back(entry);
+  ++size_;
+  insertIntoIndex(*entry, name.hash);
   if (hint) *hint = slot + 1;
-  return *last;
+  return *entry;
 }
 
 void MemberTable::forgetSlot(std::uint32_t slot) {
   slots_[slot] = nullptr;
   // Renumber when holes outweigh entries; stale hints then just miss once.
-  if (++holes_ <= 16 || holes_ <= entries_.size()) return;
-  slots_.clear();
+  if (++holes_ <= 16 || holes_ <= size_) return;
+  std::erase(slots_, nullptr);
   holes_ = 0;
-  for (Entry& entry : entries_) {
-    entry.slot = static_cast<std::uint32_t>(slots_.size());
-    slots_.push_back(&entry);
-  }
+  for (std::size_t i = 0; i < slots_.size(); ++i) slots_[i]->slot = static_cast<std::uint32_t>(i);
+  rebuildIndex();
 }
 
 void MemberTable::set(std::u16string_view name, const tTJSVariant& value, tjs_uint32 flags) {
@@ -120,28 +144,41 @@ void MemberTable::set(const HashedName& name, const tTJSVariant& value, tjs_uint
   entry.value = value;  // last: releasing the old value may remove the entry
 }
 
+void MemberTable::add(const HashedName& name, const tTJSVariant& value, tjs_uint32 flags) {
+  Entry& entry = append(name, nullptr);
+  entry.flags = flags;
+  entry.value = value;
+}
+
 bool MemberTable::remove(std::u16string_view name) {
   const Bucket* found = lookup(name, hashedName(name).hash);
   if (!found) return false;
-  const auto position = found->position;
+  const std::uint32_t slot = found->slot;
+  Entry* entry = slots_[slot];
   eraseFromIndex(found);
-  // Move the value out before erasing: releasing it may run code that uses this table.
-  tTJSVariant doomed = std::move(position->value);
-  const std::uint32_t slot = position->slot;
-  entries_.erase(position);
+  --size_;
   forgetSlot(slot);
+  // Released only once the table no longer lists it: releasing the value may run code that uses
+  // this table.
+  deleteEntry(entry);
   return true;
 }
 
 void MemberTable::clear() {
   // Values are released only after the table is empty, for the same reason as in remove.
-  std::list<Entry> doomed;
-  doomed.swap(entries_);
+  std::vector<Entry*> doomed = std::exchange(slots_, {});
   buckets_.clear();
-  slots_.clear();
+  size_ = 0;
   holes_ = 0;
+  for (Entry* entry : doomed)
+    if (entry) deleteEntry(entry);
 }
 
-std::vector<MemberTable::Entry> MemberTable::snapshot() const { return {entries_.begin(), entries_.end()}; }
+std::vector<MemberTable::Entry> MemberTable::snapshot() const {
+  std::vector<Entry> copies;
+  copies.reserve(size_);
+  forEach([&](const Entry& entry) { copies.push_back(entry); });
+  return copies;
+}
 
 }  // namespace host

@@ -7,12 +7,12 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "host/runtime/name_hash.h"
+#include "host/runtime/small_block_pool.h"
 #include "host/runtime/variant.h"
 
 namespace host {
@@ -25,6 +25,11 @@ class MemberTable {
     tTJSVariant value;
     std::uint32_t slot = 0;  // its place in slots_
   };
+
+  MemberTable() = default;
+  MemberTable(const MemberTable&) = delete;
+  MemberTable& operator=(const MemberTable&) = delete;
+  ~MemberTable() { clear(); }
 
   // `hint` may be null; otherwise it is read and updated.
   Entry* find(std::u16string_view name, tjs_uint32* hint = nullptr);
@@ -53,44 +58,48 @@ class MemberTable {
   Entry& ensure(const HashedName& name, tjs_uint32* hint = nullptr);
   void set(std::u16string_view name, const tTJSVariant& value, tjs_uint32 flags = 0);
   void set(const HashedName& name, const tTJSVariant& value, tjs_uint32 flags = 0);
+  // `set` for a name known to be missing: the caller has just looked.
+  void add(const HashedName& name, const tTJSVariant& value, tjs_uint32 flags = 0);
   bool remove(std::u16string_view name);
   void clear();
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
 
-  // A copy of the entries, safe to walk while callbacks change the table.
+  // A copy of the entries in insertion order, safe to walk while callbacks change the table.
   std::vector<Entry> snapshot() const;
   template <typename Visit>
   void forEach(Visit visit) const {
-    for (const Entry& entry : entries_) visit(entry);
+    for (const Entry* entry : slots_)
+      if (entry) visit(*entry);
   }
 
  private:
   // The name index: open addressing with linear probing over a power-of-two array kept at most
-  // half full. Each bucket keeps its name's hash, so a probe compares text only on a hash match,
-  // and a lookup by a terminated name hashes and measures it in one pass.
+  // half full. A bucket is the entry's slot, its name's text block and hash, so a probe compares
+  // text only on a hash match, reading it straight from the bucket; a lookup by a terminated name
+  // hashes and measures it in one pass.
   struct Bucket {
-    std::list<Entry>::iterator position;
-    const tjs_char* text = nullptr;  // the entry's name, so that a probe reads it directly
-    std::uint32_t length = 0;
+    const tTJSVariantString* name = nullptr;
+    std::uint32_t slot = 0;
     std::uint32_t hash = 0;  // 0: empty (no name hashes to 0)
-    bool holds(std::u16string_view name, std::uint32_t nameHash) const {
-      return hash == nameHash && length == name.size() &&
-             std::char_traits<char16_t>::compare(text, name.data(), length) == 0;
-    }
   };
   // The bucket holding `name`, or null.
   const Bucket* lookup(std::u16string_view name, std::uint32_t hash) const;
   Entry* findByText(const tjs_char* name, tjs_uint32* hint);
-  void insertIntoIndex(std::list<Entry>::iterator position, std::uint32_t hash);
+  // A new void entry at the end; `name` must be missing.
+  Entry& append(const HashedName& name, tjs_uint32* hint);
+  void insertIntoIndex(const Entry& entry, std::uint32_t hash);
   void eraseFromIndex(const Bucket* bucket);
+  void rebuildIndex();
   std::size_t home(std::uint32_t hash) const { return hash & (buckets_.size() - 1); }
   void forgetSlot(std::uint32_t slot);
 
-  std::list<Entry> entries_;
-  std::vector<Bucket> buckets_;
-  // Entries by slot (a hint holds slot + 1); removed ones leave a null until the next renumbering.
+  // The entries by slot, in insertion order, owned by the table: each comes from the small-block
+  // lists (entries never move, and a table often frees all of them at once). Removed ones leave
+  // a null until the next renumbering; a hint holds slot + 1.
   std::vector<Entry*> slots_;
+  std::vector<Bucket> buckets_;
+  std::size_t size_ = 0;
   std::size_t holes_ = 0;
 };
 

@@ -5,15 +5,18 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
-#include <unordered_map>
+#include <span>
+#include <utility>
+#include <vector>
 
+#include "host/runtime/linear_probing.h"
 #include "host/runtime/live_counts.h"
 #include "host/runtime/narrow_text.h"
 #include "host/runtime/number_text.h"
-#include "host/runtime/string_block_pool.h"
+#include "host/runtime/small_block_pool.h"
 #include "host/runtime/variant.h"
 
-tTJSVariantString::tTJSVariantString(std::size_t length) : length_(length) {
+tTJSVariantString::tTJSVariantString(std::size_t length) : length_(static_cast<std::uint32_t>(length)) {
   text()[length] = u'\0';
   ++host::liveCounts().strings;
 }
@@ -25,7 +28,8 @@ std::size_t tTJSVariantString::bytesFor(std::size_t length) {
 }
 
 tTJSVariantString* tTJSVariantString::allocate(std::size_t length) {
-  return new (host::allocateStringBlock(bytesFor(length))) tTJSVariantString(length);
+  if (length > UINT32_MAX - 1) throw std::bad_alloc();
+  return new (host::allocateSmallBlock(bytesFor(length))) tTJSVariantString(length);
 }
 
 tTJSVariantString* tTJSVariantString::create(std::u16string_view text) {
@@ -36,16 +40,55 @@ tTJSVariantString* tTJSVariantString::create(std::u16string_view text) {
 
 namespace {
 
-// Interned blocks by their text. The table holds no references: a block leaves it when its last
-// handle goes. Never destroyed, since blocks may outlive static destruction. Keyed by the member
-// name hash, which a new member's name already has.
-struct KeptHash {
-  std::size_t operator()(const host::HashedName& name) const noexcept { return name.hash; }
+// Interned blocks by their text: open addressing with linear probing, at most half full. The
+// table holds no references: a block leaves it when its last handle goes. Never destroyed, since
+// blocks may outlive static destruction. Interned blocks carry their hash, which a new member's
+// name already has.
+class InternTable {
+ public:
+  tTJSVariantString* find(const host::HashedName& name) const {
+    if (slots_.empty()) return nullptr;
+    for (std::size_t i = home(name.hash);; i = next(i)) {
+      tTJSVariantString* block = slots_[i];
+      if (!block) return nullptr;
+      if (block->hashed().hash == name.hash && block->GetLength() == static_cast<tjs_int>(name.text.size()) &&
+          std::memcmp(block->c_str(), name.text.data(), name.text.size() * sizeof(char16_t)) == 0)
+        return block;
+    }
+  }
+  void insert(tTJSVariantString* block) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    place(block);
+    ++count_;
+  }
+  void erase(const tTJSVariantString* block) {
+    std::size_t i = home(block->hashed().hash);
+    while (slots_[i] != block) i = next(i);
+    host::eraseByBackwardShift(
+        std::span<tTJSVariantString*>(slots_), i, [](const tTJSVariantString* b) { return b == nullptr; },
+        [this](const tTJSVariantString* b) { return home(b->hashed().hash); });
+    --count_;
+  }
+
+ private:
+  std::size_t home(std::uint32_t hash) const { return hash & (slots_.size() - 1); }
+  std::size_t next(std::size_t i) const { return (i + 1) & (slots_.size() - 1); }
+  void place(tTJSVariantString* block) {
+    std::size_t i = home(block->hashed().hash);
+    while (slots_[i]) i = next(i);
+    slots_[i] = block;
+  }
+  void grow() {
+    std::vector<tTJSVariantString*> old =
+        std::exchange(slots_, std::vector<tTJSVariantString*>(std::max<std::size_t>(256, slots_.size() * 2)));
+    for (tTJSVariantString* block : old)
+      if (block) place(block);
+  }
+
+  std::vector<tTJSVariantString*> slots_;
+  std::size_t count_ = 0;
 };
-struct SameText {
-  bool operator()(const host::HashedName& a, const host::HashedName& b) const noexcept { return a.text == b.text; }
-};
-using InternTable = std::unordered_map<host::HashedName, tTJSVariantString*, KeptHash, SameText>;
+
 InternTable& internTable() {
   static auto* table = new InternTable();
   return *table;
@@ -55,10 +98,10 @@ InternTable& internTable() {
 
 void tTJSVariantString::Release() {
   if (--references_ != 0) return;
-  if (interned_) internTable().erase(host::hashedName(view()));
+  if (interned_) internTable().erase(this);
   const std::size_t bytes = bytesFor(length_);
   this->~tTJSVariantString();
-  host::freeStringBlock(this, bytes);
+  host::freeSmallBlock(this, bytes);
 }
 
 tTJSString tTJSString::interned(std::u16string_view text) { return interned(host::hashedName(text)); }
@@ -66,11 +109,12 @@ tTJSString tTJSString::interned(std::u16string_view text) { return interned(host
 tTJSString tTJSString::interned(const host::HashedName& name) {
   if (name.text.empty()) return tTJSString();
   InternTable& table = internTable();
-  if (auto found = table.find(name); found != table.end()) return tTJSString(found->second);
+  if (tTJSVariantString* found = table.find(name)) return tTJSString(found);
   tTJSString handle;
   handle.block_ = tTJSVariantString::create(name.text);
+  handle.block_->hash_ = name.hash;
   handle.block_->interned_ = true;
-  table.emplace(host::HashedName{handle.block_->view(), name.hash}, handle.block_);
+  table.insert(handle.block_);
   return handle;
 }
 
@@ -129,7 +173,8 @@ tjs_char* tTJSString::AllocBuffer(tjs_uint length) {
 void tTJSString::FixLen() {
   if (!block_) return;
   const std::size_t end = block_->view().find(u'\0');
-  if (end != std::u16string_view::npos) block_->length_ = end;
+  if (end != std::u16string_view::npos) block_->length_ = static_cast<std::uint32_t>(end);
+  block_->hash_ = 0;
   block_->text()[block_->length_] = u'\0';
   if (block_->length_ == 0) {
     block_->Release();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,12 @@ class tTJSVariantString {
   tjs_int GetLength() const { return static_cast<tjs_int>(length_); }
   std::u16string_view view() const { return {text(), length_}; }
   tjs_uint referenceCount() const { return references_; }
+  // The text with its member-name hash, worked out on first use and kept: a string used as a
+  // key again and again (a dictionary key in a loop) is hashed once.
+  host::HashedName hashed() const {
+    if (hash_ == 0) hash_ = host::hashedName(view()).hash;
+    return {view(), hash_};
+  }
 
  private:
   friend class tTJSString;
@@ -35,9 +42,10 @@ class tTJSVariantString {
   tjs_char* text() { return reinterpret_cast<tjs_char*>(this + 1); }
   const tjs_char* text() const { return reinterpret_cast<const tjs_char*>(this + 1); }
 
-  std::size_t length_;
+  std::uint32_t length_;  // 32 bits, so that the header stays 16 bytes with the hash
   tjs_uint references_ = 1;
-  bool interned_ = false;  // listed in the table of interned names while alive
+  mutable std::uint32_t hash_ = 0;  // 0: not worked out yet (no text hashes to 0)
+  bool interned_ = false;           // listed in the table of interned names while alive
 };
 
 // Handle to a text block; null means the empty string, so empty strings allocate nothing.

@@ -217,7 +217,13 @@ tTJSVariant FrameRunner::evaluateNode(const Expression& expression) {
     }
     case ExpressionKind::Assign: return evaluateAssign(static_cast<const AssignExpression&>(expression));
     case ExpressionKind::Update: return evaluateUpdate(static_cast<const UpdateExpression&>(expression));
-    case ExpressionKind::Member:
+    case ExpressionKind::Member: {
+      // Read straight from the object: no place to build, and a local holding it is not copied.
+      const auto& member = static_cast<const MemberExpression&>(expression);
+      tTJSVariant scratch, value;
+      if (!readNamedMember(valueOf(*member.object, scratch), member, value)) value.Clear();
+      return value;
+    }
     case ExpressionKind::Index: {
       Place place = placeOf(expression);
       return load(place);
@@ -317,15 +323,20 @@ tTJSVariant FrameRunner::evaluateAssign(const AssignExpression& assign) {
 }
 
 tTJSVariant FrameRunner::evaluateUpdate(const UpdateExpression& update) {
+  // An integer in a local or in a plain instance's own member is stepped where it is stored.
+  tTJSVariant* stored = nullptr;
   if (const LocalVariable* local = plainLocal(*update.target)) {
-    tTJSVariant& slot = frame_.slots[static_cast<std::size_t>(local->slot)];
-    if (slot.Type() == tvtInteger) {
-      const tTVInteger before = slot.AsInteger();
-      const tTVInteger after =
-          wrap(update.increment ? static_cast<Unsigned>(before) + 1 : static_cast<Unsigned>(before) - 1);
-      slot = after;
-      return tTJSVariant(update.prefix ? after : before);
-    }
+    stored = &frame_.slots[static_cast<std::size_t>(local->slot)];
+  } else if (update.target->kind == ExpressionKind::Name) {
+    const auto& name = static_cast<const NameExpression&>(*update.target);
+    if (name.binding.kind == BindingKind::Member) stored = ownBareValue(name);
+  }
+  if (stored && stored->Type() == tvtInteger) {
+    const tTVInteger before = stored->AsInteger();
+    const tTVInteger after =
+        wrap(update.increment ? static_cast<Unsigned>(before) + 1 : static_cast<Unsigned>(before) - 1);
+    *stored = after;
+    return tTJSVariant(update.prefix ? after : before);
   }
   Place place = placeOf(*update.target);
   tTJSVariant before = load(place);

@@ -53,11 +53,9 @@ struct Place {
   Kind kind = Kind::Variable;
   tTJSVariant* variable = nullptr;  // Variable: the slot or cell contents
   const NameExpression* bare = nullptr;
-  tTJSVariant object;                    // Member, Indexed: the value the member belongs to
-  const std::u16string* name = nullptr;  // Member
-  const tjs_char* symbol = nullptr;      // Member: the name interned
-  std::uint32_t* hint = nullptr;         // Member
-  tTJSVariant key;                       // Indexed
+  tTJSVariant object;                        // Member, Indexed: the value the member belongs to
+  const MemberExpression* member = nullptr;  // Member: its name, interned name and hint cell
+  tTJSVariant key;                           // Indexed
 };
 
 class FrameRunner {
@@ -111,6 +109,10 @@ class FrameRunner {
   // Bare names: `this` first, then the global object.
   bool readBare(const NameExpression& name, tjs_uint32 flag, tTJSVariant& result, iTJSDispatch2** foundOn = nullptr);
   std::array<iTJSDispatch2*, 2> bareOwners() const;
+  // The stored value of a bare name that is an own member of the object it is found on first,
+  // when that object is a plain instance (the global object at the top level): reading and
+  // writing it there is what readBare and writeBare do for a value that is no object. Else null.
+  tTJSVariant* ownBareValue(const NameExpression& name);
   void writeBare(const NameExpression& name, const tTJSVariant& value);
   // A member of `this` declared by `var`, `function` or `class` at the outermost level.
   void defineMember(const std::u16string& name, const tTJSVariant& value);
@@ -144,6 +146,10 @@ struct MemberTarget {
   iTJSDispatch2* objthis;
 };
 MemberTarget memberTarget(const tTJSVariant& value, std::u16string_view name);
+// Reads `member` of `object` (primitive values' members included); false when it does not exist.
+// ScriptError for values without members and for failed reads.
+bool readNamedMember(const tTJSVariant& object, const MemberExpression& member, tTJSVariant& value,
+                     tjs_uint32 flag = 0);
 // The member name an index value stands for; ScriptError for objects.
 tTJSString keyText(const tTJSVariant& key);
 

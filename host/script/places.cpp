@@ -42,21 +42,30 @@ void checkRead(tjs_error hr, const Name& name) {
   checkNamed(hr, name);
 }
 
-// A string key's own text (terminated), without a new reference: the place holds the key for
-// as long as the access runs.
-std::u16string_view stringKeyText(const tTJSVariant& key) {
-  const tTJSVariantString* text = key.AsStringNoAddRef();
-  return text ? text->view() : std::u16string_view(u"");
+// The object as a plain instance (the global object, script class instances, dictionaries),
+// whose member access is InstanceObject's own; null for anything else.
+InstanceObject* plainInstance(iTJSDispatch2* object) {
+  // Addresses compared, as in exactly(): the host's own type_info objects are unique.
+  const std::type_info* type = &typeid(*object);
+  if (type != &typeid(InstanceObject) && type != &typeid(DictionaryObject)) return nullptr;
+  auto* instance = static_cast<InstanceObject*>(object);
+  return instance->isValid() ? instance : nullptr;
 }
 
-// A bare name's member of `owner`. The global object and script class instances are plain
-// instances: a member of their own is read here as InstanceObject::readMember reads it.
-tjs_error readOwnerMember(iTJSDispatch2* owner, tjs_uint32 flag, const NameExpression& name, tTJSVariant& result) {
-  if (InstanceObject* instance = exactly<InstanceObject>(owner); instance && instance->isValid()) {
-    if (const MemberTable::Entry* entry = instance->members().find(name.symbol.c_str(), &name.hint))
-      return readStoredValue(entry->value, flag, &result, owner);
+// A member of `object` read as its readMember would: a plain instance's own member is read here,
+// without the calls in between.
+[[gnu::always_inline]] inline tjs_error readMemberOf(iTJSDispatch2* object, tjs_uint32 flag, const tTJSString& symbol,
+                                                     std::uint32_t* hint, tTJSVariant& result, iTJSDispatch2* objthis) {
+  if (InstanceObject* instance = plainInstance(object)) {
+    if (const MemberTable::Entry* entry = instance->members().find(symbol.c_str(), hint))
+      return readStoredValue(entry->value, flag, &result, objthis);
   }
-  return owner->readMember(flag, name.symbol.c_str(), &name.hint, &result, owner);
+  return object->readMember(flag, symbol.c_str(), hint, &result, objthis);
+}
+
+// A bare name's member of `owner`.
+tjs_error readOwnerMember(iTJSDispatch2* owner, tjs_uint32 flag, const NameExpression& name, tTJSVariant& result) {
+  return readMemberOf(owner, flag, name.symbol, &name.hint, result, owner);
 }
 
 // The same for writing a member that must exist (InstanceObject::writeMember).
@@ -69,13 +78,14 @@ tjs_error writeOwnerMember(iTJSDispatch2* owner, const NameExpression& name, con
 }
 
 // A keyed write that creates the member when missing. A dictionary's own existing member is
-// written here as InstanceObject::writeMember writes it.
-tjs_error writeKeyed(const MemberTarget& target, const tjs_char* name, const tTJSVariant& value) {
-  if (DictionaryObject* dictionary = exactly<DictionaryObject>(target.object); dictionary && dictionary->isValid()) {
-    if (MemberTable::Entry* entry = dictionary->members().find(name, nullptr))
+// written here as InstanceObject::writeMember writes it, found by the hash the key keeps.
+tjs_error writeKeyed(const MemberTarget& target, const tTJSVariantString* key, const tTJSVariant& value) {
+  if (DictionaryObject* dictionary = exactly<DictionaryObject>(target.object);
+      key && dictionary && dictionary->isValid()) {
+    if (MemberTable::Entry* entry = dictionary->members().find(key->hashed()))
       return writeStoredValue(*entry, TJS_MEMBERENSURE, value, target.objthis);
   }
-  return target.object->writeMember(TJS_MEMBERENSURE, name, nullptr, &value, target.objthis);
+  return target.object->writeMember(TJS_MEMBERENSURE, key ? key->c_str() : u"", nullptr, &value, target.objthis);
 }
 
 }  // namespace
@@ -122,6 +132,13 @@ bool FrameRunner::readBare(const NameExpression& name, tjs_uint32 flag, tTJSVari
   return false;
 }
 
+tTJSVariant* FrameRunner::ownBareValue(const NameExpression& name) {
+  iTJSDispatch2* owner = frame_.self ? frame_.self : global();
+  InstanceObject* instance = owner ? plainInstance(owner) : nullptr;
+  MemberTable::Entry* entry = instance ? instance->members().find(name.symbol.c_str(), &name.hint) : nullptr;
+  return entry ? &entry->value : nullptr;
+}
+
 std::array<iTJSDispatch2*, 2> FrameRunner::bareOwners() const {
   iTJSDispatch2* globalObject = global();
   return {frame_.self, frame_.self == globalObject ? nullptr : globalObject};
@@ -163,9 +180,7 @@ Place FrameRunner::placeOf(const Expression& target) {
       const auto& member = static_cast<const MemberExpression&>(target);
       place.kind = Place::Kind::Member;
       place.object = evaluate(*member.object);
-      place.name = &member.name;
-      place.symbol = member.symbol.c_str();
-      place.hint = &member.hint;
+      place.member = &member;
       return place;
     }
     case ExpressionKind::Index: {
@@ -188,20 +203,22 @@ tTJSVariant FrameRunner::load(Place& place, tjs_uint32 flag) {
   return value;
 }
 
+bool readNamedMember(const tTJSVariant& object, const MemberExpression& member, tTJSVariant& value, tjs_uint32 flag) {
+  if (object.Type() != tvtObject && readPrimitiveMember(object, member.name, value)) return true;
+  const MemberTarget target = memberTarget(object, member.name);  // throws for other non-objects
+  const tjs_error hr =
+      readMemberOf(target.object, flag | TJS_MEMBERMUSTEXIST, member.symbol, &member.hint, value, target.objthis);
+  if (hr == TJS_E_MEMBERNOTFOUND) return false;
+  checkRead(hr, member.name);
+  return true;
+}
+
 bool FrameRunner::loadIfExists(Place& place, tTJSVariant& value, tjs_uint32 flag) {
   switch (place.kind) {
     case Place::Kind::Variable: value = *place.variable; return true;
     case Place::Kind::Callee: value = tTJSVariant(frame_.callee); return true;
     case Place::Kind::Bare: return readBare(*place.bare, flag, value);
-    case Place::Kind::Member: {
-      if (place.object.Type() != tvtObject && readPrimitiveMember(place.object, *place.name, value)) return true;
-      const MemberTarget target = memberTarget(place.object, *place.name);  // throws for other non-objects
-      const tjs_error hr =
-          target.object->readMember(flag | TJS_MEMBERMUSTEXIST, place.symbol, place.hint, &value, target.objthis);
-      if (hr == TJS_E_MEMBERNOTFOUND) return false;
-      checkRead(hr, *place.name);
-      return true;
-    }
+    case Place::Kind::Member: return readNamedMember(place.object, *place.member, value, flag);
     case Place::Kind::Indexed: {
       tjs_int index = 0;
       const bool byNumber = asIndex(place.key, index);
@@ -236,9 +253,11 @@ void FrameRunner::store(Place& place, const tTJSVariant& value) {
     case Place::Kind::Callee: throwError(tTJSString(u"a function cannot assign to its own name"));
     case Place::Kind::Bare: writeBare(*place.bare, value); return;
     case Place::Kind::Member: {
-      const MemberTarget target = memberTarget(place.object, *place.name);
-      checkNamed(target.object->writeMember(TJS_MEMBERENSURE, place.symbol, place.hint, &value, target.objthis),
-                 *place.name);
+      const MemberExpression& member = *place.member;
+      const MemberTarget target = memberTarget(place.object, member.name);
+      checkNamed(
+          target.object->writeMember(TJS_MEMBERENSURE, member.symbol.c_str(), &member.hint, &value, target.objthis),
+          member.name);
       return;
     }
     case Place::Kind::Indexed: {
@@ -250,9 +269,10 @@ void FrameRunner::store(Place& place, const tTJSVariant& value) {
         return;
       }
       if (place.key.Type() == tvtString) {
-        const std::u16string_view name = stringKeyText(place.key);
+        const tTJSVariantString* key = place.key.AsStringNoAddRef();
+        const std::u16string_view name = key ? key->view() : std::u16string_view(u"");
         const MemberTarget target = memberTarget(place.object, name);
-        checkNamed(writeKeyed(target, name.data(), value), name);
+        checkNamed(writeKeyed(target, key, value), name);
         return;
       }
       const tTJSString name = keyText(place.key);
@@ -279,9 +299,10 @@ bool FrameRunner::remove(Place& place) {
       break;
     }
     case Place::Kind::Member: {
-      name = tTJSString(*place.name);
-      const MemberTarget target = memberTarget(place.object, *place.name);
-      hr = target.object->removeMember(0, place.symbol, place.hint, target.objthis);
+      const MemberExpression& member = *place.member;
+      name = tTJSString(member.name);
+      const MemberTarget target = memberTarget(place.object, member.name);
+      hr = target.object->removeMember(0, member.symbol.c_str(), &member.hint, target.objthis);
       break;
     }
     case Place::Kind::Indexed: {

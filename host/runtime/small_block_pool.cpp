@@ -1,5 +1,5 @@
-// Free lists of short string blocks, one set per thread.
-#include "host/runtime/string_block_pool.h"
+// Free lists of small blocks, one set per thread.
+#include "host/runtime/small_block_pool.h"
 
 #include <new>
 #include <utility>
@@ -28,7 +28,7 @@ struct FreeBlock {
 };
 
 // Plain data, trivially destroyed: mingw's emulated TLS may free a thread's storage before its
-// thread_local destructors run, so the lists are emptied explicitly by releaseThreadStringBlocks().
+// thread_local destructors run, so the lists are emptied explicitly by releaseThreadSmallBlocks().
 struct BlockLists {
   FreeBlock* heads[kSizeCount];
   int kept[kSizeCount];
@@ -59,12 +59,12 @@ std::size_t sizeOf(std::size_t bytes) {
 
 }  // namespace
 
-void* allocateStringBlock(std::size_t bytes) {
+void* allocateSmallBlock(std::size_t bytes) {
   const std::size_t size = sizeOf(bytes);
   return size < kSizeCount ? take(size) : ::operator new(bytes);
 }
 
-void freeStringBlock(void* block, std::size_t bytes) {
+void freeSmallBlock(void* block, std::size_t bytes) {
   const std::size_t size = sizeOf(bytes);
   if (size < kSizeCount)
     give(block, size);
@@ -72,7 +72,7 @@ void freeStringBlock(void* block, std::size_t bytes) {
     ::operator delete(block);
 }
 
-void releaseThreadStringBlocks() {
+void releaseThreadSmallBlocks() {
   for (std::size_t size = 0; size < kSizeCount; ++size) {
     FreeBlock*& head = lists.heads[size];
     while (head) ::operator delete(std::exchange(head, head->next));
