@@ -9,11 +9,6 @@ namespace host {
 
 ArrayObject* ArrayObject::create() { return new ArrayObject(arrayClass()); }
 
-std::ptrdiff_t ArrayObject::position(tjs_int num) const {
-  std::ptrdiff_t index = num < 0 ? static_cast<std::ptrdiff_t>(elements_.size()) + num : num;
-  return index >= 0 && index < static_cast<std::ptrdiff_t>(elements_.size()) ? index : -1;
-}
-
 tjs_error ArrayObject::readIndexed(tjs_uint32 flag, tjs_int num, tTJSVariant* result, iTJSDispatch2* objthis) {
   if (!isValid()) return TJS_E_INVALIDOBJECT;
   std::ptrdiff_t index = position(num);

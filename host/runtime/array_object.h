@@ -17,6 +17,11 @@ class ArrayObject : public InstanceObject {
   const std::vector<tTJSVariant>& elements() const { return elements_; }
   tjs_int count() const { return static_cast<tjs_int>(elements_.size()); }
   void add(const tTJSVariant& value) { elements_.push_back(value); }
+  // The stored element at num (negative from the end); null when out of range.
+  const tTJSVariant* storedElement(tjs_int num) const {
+    const std::ptrdiff_t index = position(num);
+    return index < 0 ? nullptr : &elements_[static_cast<std::size_t>(index)];
+  }
 
   // Reads past the end give void, or TJS_E_MEMBERNOTFOUND under TJS_MEMBERMUSTEXIST.
   tjs_error readIndexed(tjs_uint32 flag, tjs_int num, tTJSVariant* result, iTJSDispatch2* objthis) override;
@@ -37,7 +42,10 @@ class ArrayObject : public InstanceObject {
 
  private:
   // Index into elements_ for num (negative from the end); -1 when out of range.
-  std::ptrdiff_t position(tjs_int num) const;
+  std::ptrdiff_t position(tjs_int num) const {
+    const std::ptrdiff_t index = num < 0 ? static_cast<std::ptrdiff_t>(elements_.size()) + num : num;
+    return index >= 0 && index < static_cast<std::ptrdiff_t>(elements_.size()) ? index : -1;
+  }
   std::vector<tTJSVariant> elements_;
 };
 

@@ -116,7 +116,7 @@ void declareNotAProperty(const std::type_info& type) {
   notProperties[notPropertyCount++] = &type;
 }
 
-tjs_error readStoredValue(const tTJSVariant& stored, tjs_uint32 flag, tTJSVariant* result, iTJSDispatch2* objthis) {
+tjs_error readStoredObject(const tTJSVariant& stored, tjs_uint32 flag, tTJSVariant* result, iTJSDispatch2* objthis) {
   if (holdsObject(stored) && !(flag & TJS_IGNOREPROP)) {
     tjs_error hr = readAsProperty(stored.AsObjectClosureNoAddRef(), result, objthis);
     if (hr != TJS_E_NOTIMPL) return hr;

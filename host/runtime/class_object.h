@@ -112,7 +112,14 @@ void declareNotAProperty(const std::type_info& type);
 
 // Member access shared by class objects, instances and dictionaries: reads a stored value,
 // running a property's getter (unless TJS_IGNOREPROP) with `objthis`; writes likewise.
-tjs_error readStoredValue(const tTJSVariant& stored, tjs_uint32 flag, tTJSVariant* result, iTJSDispatch2* objthis);
+// A stored object may be a property; anything else is copied out inline.
+tjs_error readStoredObject(const tTJSVariant& stored, tjs_uint32 flag, tTJSVariant* result, iTJSDispatch2* objthis);
+inline tjs_error readStoredValue(const tTJSVariant& stored, tjs_uint32 flag, tTJSVariant* result,
+                                 iTJSDispatch2* objthis) {
+  if (stored.Type() == tvtObject) return readStoredObject(stored, flag, result, objthis);
+  if (result) *result = stored;
+  return TJS_S_OK;
+}
 tjs_error writeStoredValue(MemberTable::Entry& entry, tjs_uint32 flag, const tTJSVariant& value,
                            iTJSDispatch2* objthis);
 // Calls callback(flags, name, value) for each entry until a result converts to false.

@@ -45,8 +45,7 @@ const MemberTable::Bucket* MemberTable::lookup(std::u16string_view name, std::ui
 void MemberTable::insertIntoIndex(const Entry& entry, std::uint32_t hash) {
   if (size_ * 2 > buckets_.size()) {
     // Grow, and place the existing entries anew (the new one is already counted in size_).
-    std::vector<Bucket> old =
-        std::exchange(buckets_, std::vector<Bucket>(std::max(kFirstBuckets, buckets_.size() * 2)));
+    auto old = std::exchange(buckets_, decltype(buckets_)(std::max(kFirstBuckets, buckets_.size() * 2)));
     for (const Bucket& bucket : old) {
       if (bucket.hash == 0) continue;
       std::size_t i = home(bucket.hash);
@@ -166,7 +165,7 @@ bool MemberTable::remove(std::u16string_view name) {
 
 void MemberTable::clear() {
   // Values are released only after the table is empty, for the same reason as in remove.
-  std::vector<Entry*> doomed = std::exchange(slots_, {});
+  auto doomed = std::exchange(slots_, {});
   buckets_.clear();
   size_ = 0;
   holes_ = 0;

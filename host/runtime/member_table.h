@@ -97,8 +97,8 @@ class MemberTable {
   // The entries by slot, in insertion order, owned by the table: each comes from the small-block
   // lists (entries never move, and a table often frees all of them at once). Removed ones leave
   // a null until the next renumbering; a hint holds slot + 1.
-  std::vector<Entry*> slots_;
-  std::vector<Bucket> buckets_;
+  std::vector<Entry*, SmallBlockAllocator<Entry*>> slots_;
+  std::vector<Bucket, SmallBlockAllocator<Bucket>> buckets_;
   std::size_t size_ = 0;
   std::size_t holes_ = 0;
 };

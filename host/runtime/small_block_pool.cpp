@@ -19,9 +19,9 @@ constexpr bool kRecycle = true;
 constexpr bool kRecycle = true;
 #endif
 
-constexpr std::size_t kSizeStep = 32;  // blocks come in sizes of 32, 64, 96 and 128 bytes
-constexpr std::size_t kSizeCount = 4;
-constexpr int kMaxKeptPerSize = 256;
+constexpr std::size_t kSizeStep = 32;  // blocks come in sizes of 32, 64, 96, ... 1024 bytes
+constexpr std::size_t kSizeCount = 32;
+constexpr std::size_t kMaxKeptBytesPerSize = 16 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -44,7 +44,7 @@ void* take(std::size_t size) {
 }
 
 void give(void* block, std::size_t size) {
-  if (lists.kept[size] == kMaxKeptPerSize) {
+  if (static_cast<std::size_t>(lists.kept[size]) * (size + 1) * kSizeStep >= kMaxKeptBytesPerSize) {
     ::operator delete(block);
     return;
   }

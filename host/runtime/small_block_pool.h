@@ -1,7 +1,7 @@
-// Memory for small, short-lived blocks: the text blocks of strings and the entries of member
-// tables. Short blocks are recycled through small free lists per size: a script's strings are
-// mostly short and short-lived (trace lines, numbers as text), a dictionary made per call frees
-// all its entries at once, and a list costs less than the allocator's round trip. Under
+// Memory for small, short-lived blocks: the text blocks of strings and the storage of member
+// tables. Blocks up to 1 KiB are recycled through small free lists per size: a script's strings
+// are mostly short and short-lived (trace lines, numbers as text), a dictionary made per call
+// frees all its entries and arrays at once, and a list costs less than the allocator's round trip. Under
 // AddressSanitizer every block comes from the allocator, so a use after release is still caught.
 #pragma once
 

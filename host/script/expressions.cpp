@@ -129,14 +129,6 @@ tjs_error invokeOnInstance(InstanceObject* instance, const tjs_char* name, tjs_u
   return callHeld(function.AsObjectClosureNoAddRef(), result, arguments, objthis ? objthis : instance);
 }
 
-// A local slot only this frame's own code can change (no closure holds it).
-const LocalVariable* plainLocal(const Expression& expression) {
-  if (expression.kind != ExpressionKind::Name) return nullptr;
-  const auto& name = static_cast<const NameExpression&>(expression);
-  if (name.binding.kind != BindingKind::Local || name.binding.local->captured) return nullptr;
-  return name.binding.local;
-}
-
 // Evaluating it changes nothing a value read before it could depend on.
 bool leavesLocalsAlone(const Expression& expression) {
   return expression.kind == ExpressionKind::Constant || expression.kind == ExpressionKind::Name;
@@ -225,6 +217,8 @@ tTJSVariant FrameRunner::evaluateNode(const Expression& expression) {
       return value;
     }
     case ExpressionKind::Index: {
+      tTJSVariant value;
+      if (readElementInPlace(static_cast<const IndexExpression&>(expression), value)) return value;
       Place place = placeOf(expression);
       return load(place);
     }

@@ -113,6 +113,11 @@ class FrameRunner {
   // when that object is a plain instance (the global object at the top level): reading and
   // writing it there is what readBare and writeBare do for a value that is no object. Else null.
   tTJSVariant* ownBareValue(const NameExpression& name);
+  // obj[i] for an Array held in a plain local or an own member of a plain instance, with an index
+  // that runs nothing when evaluated (constants, plain locals, an operator over them) and an
+  // element that is no object: read straight from the array, which nothing can change or free
+  // meanwhile. False, having changed nothing, for every other case.
+  bool readElementInPlace(const IndexExpression& index, tTJSVariant& value);
   void writeBare(const NameExpression& name, const tTJSVariant& value);
   // A member of `this` declared by `var`, `function` or `class` at the outermost level.
   void defineMember(const std::u16string& name, const tTJSVariant& value);
@@ -124,6 +129,14 @@ class FrameRunner {
 
   Frame& frame_;
 };
+
+// A local slot only this frame's own code can change (no closure holds it).
+inline const LocalVariable* plainLocal(const Expression& expression) {
+  if (expression.kind != ExpressionKind::Name) return nullptr;
+  const auto& name = static_cast<const NameExpression&>(expression);
+  if (name.binding.kind != BindingKind::Local || name.binding.local->captured) return nullptr;
+  return name.binding.local;
+}
 
 // The object itself when it is exactly of type T (a type_info of the host's own types is unique
 // in the program); null for anything else, plug-in objects included. Lets hot paths do what a
@@ -145,7 +158,16 @@ struct MemberTarget {
   iTJSDispatch2* object;
   iTJSDispatch2* objthis;
 };
-MemberTarget memberTarget(const tTJSVariant& value, std::u16string_view name);
+// The whole check, out of line: memberTarget's path for values it cannot take inline.
+MemberTarget memberTargetOrError(const tTJSVariant& value, std::u16string_view name);
+inline MemberTarget memberTarget(const tTJSVariant& value, std::u16string_view name) {
+  if (value.Type() == tvtObject) {
+    const tTJSVariantClosure& closure = value.AsObjectClosureNoAddRef();
+    if (closure.Object) return {closure.Object, closure.ObjThis ? closure.ObjThis : closure.Object};
+  }
+  return memberTargetOrError(value, name);
+}
+
 // Reads `member` of `object` (primitive values' members included); false when it does not exist.
 // ScriptError for values without members and for failed reads.
 bool readNamedMember(const tTJSVariant& object, const MemberExpression& member, tTJSVariant& value,

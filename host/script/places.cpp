@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "host/runtime/array_object.h"
 #include "host/runtime/dictionary_object.h"
 #include "host/runtime/script_error.h"
 #include "host/script/frame.h"
@@ -90,7 +91,7 @@ tjs_error writeKeyed(const MemberTarget& target, const tTJSVariantString* key, c
 
 }  // namespace
 
-MemberTarget memberTarget(const tTJSVariant& value, std::u16string_view name) {
+MemberTarget memberTargetOrError(const tTJSVariant& value, std::u16string_view name) {
   if (value.Type() != tvtObject) {
     throwError(tTJSString(u"cannot access member ") + quoted(name) + tTJSString(u" of ") +
                tTJSString(typeName(value.Type())));
@@ -137,6 +138,44 @@ tTJSVariant* FrameRunner::ownBareValue(const NameExpression& name) {
   InstanceObject* instance = owner ? plainInstance(owner) : nullptr;
   MemberTable::Entry* entry = instance ? instance->members().find(name.symbol.c_str(), &name.hint) : nullptr;
   return entry ? &entry->value : nullptr;
+}
+
+namespace {
+
+bool isPlainOperand(const Expression& expression) {
+  return expression.kind == ExpressionKind::Constant || plainLocal(expression);
+}
+
+// Evaluating it runs no script code and changes nothing (the value operations never call back
+// into scripts). One operator deep, so that the check stays cheap and shallow.
+bool runsNothing(const Expression& expression) {
+  if (isPlainOperand(expression)) return true;
+  if (expression.kind != ExpressionKind::Binary) return false;
+  const auto& binary = static_cast<const BinaryExpression&>(expression);
+  return isPlainOperand(*binary.left) && isPlainOperand(*binary.right);
+}
+
+}  // namespace
+
+bool FrameRunner::readElementInPlace(const IndexExpression& index, tTJSVariant& value) {
+  if (!runsNothing(*index.index)) return false;
+  const tTJSVariant* holder = nullptr;
+  if (const LocalVariable* local = plainLocal(*index.object)) {
+    holder = &frame_.slots[static_cast<std::size_t>(local->slot)];
+  } else if (index.object->kind == ExpressionKind::Name &&
+             static_cast<const NameExpression&>(*index.object).binding.kind == BindingKind::Member) {
+    holder = ownBareValue(static_cast<const NameExpression&>(*index.object));
+  }
+  if (!holder || holder->Type() != tvtObject || !holder->AsObjectNoAddRef()) return false;
+  ArrayObject* array = exactly<ArrayObject>(holder->AsObjectNoAddRef());
+  if (!array || !array->isValid()) return false;
+  const tTJSVariant key = evaluate(*index.index);
+  tjs_int number = 0;
+  if (!asIndex(key, number)) return false;
+  const tTJSVariant* element = array->storedElement(number);
+  if (!element || element->Type() == tvtObject) return false;
+  value = *element;
+  return true;
 }
 
 std::array<iTJSDispatch2*, 2> FrameRunner::bareOwners() const {
