@@ -34,7 +34,7 @@ const tTJSVariantString* nameBlock(const MemberTable::Entry& entry) { return ent
 }  // namespace
 
 const MemberTable::Bucket* MemberTable::lookup(std::u16string_view name, std::uint32_t hash) const {
-  if (buckets_.empty()) return nullptr;
+  if (!(summary_ & summaryBit(hash))) return nullptr;
   for (std::size_t i = home(hash);; i = (i + 1) & (buckets_.size() - 1)) {
     const Bucket& bucket = buckets_[i];
     if (bucket.hash == 0) return nullptr;
@@ -56,6 +56,7 @@ void MemberTable::insertIntoIndex(const Entry& entry, std::uint32_t hash) {
   std::size_t i = home(hash);
   while (buckets_[i].hash != 0) i = (i + 1) & (buckets_.size() - 1);
   buckets_[i] = Bucket{nameBlock(entry), entry.slot, hash};
+  summary_ |= summaryBit(hash);
 }
 
 void MemberTable::eraseFromIndex(const Bucket* bucket) {
@@ -66,11 +67,13 @@ void MemberTable::eraseFromIndex(const Bucket* bucket) {
 
 void MemberTable::rebuildIndex() {
   std::fill(buckets_.begin(), buckets_.end(), Bucket{});
+  summary_ = 0;
   for (const Entry* entry : slots_) {
     const std::uint32_t hash = nameBlock(*entry)->hashed().hash;
     std::size_t i = home(hash);
     while (buckets_[i].hash != 0) i = (i + 1) & (buckets_.size() - 1);
     buckets_[i] = Bucket{nameBlock(*entry), entry->slot, hash};
+    summary_ |= summaryBit(hash);
   }
 }
 
@@ -167,6 +170,7 @@ void MemberTable::clear() {
   // Values are released only after the table is empty, for the same reason as in remove.
   auto doomed = std::exchange(slots_, {});
   buckets_.clear();
+  summary_ = 0;
   size_ = 0;
   holes_ = 0;
   for (Entry* entry : doomed)

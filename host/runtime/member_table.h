@@ -92,6 +92,8 @@ class MemberTable {
   void eraseFromIndex(const Bucket* bucket);
   void rebuildIndex();
   std::size_t home(std::uint32_t hash) const { return hash & (buckets_.size() - 1); }
+  // One of 64 bits for a hash, from the bits that pick no bucket in tables of up to 2^26 buckets.
+  static std::uint64_t summaryBit(std::uint32_t hash) { return std::uint64_t{1} << (hash >> 26); }
   void forgetSlot(std::uint32_t slot);
 
   // The entries by slot, in insertion order, owned by the table: each comes from the small-block
@@ -99,6 +101,10 @@ class MemberTable {
   // a null until the next renumbering; a hint holds slot + 1.
   std::vector<Entry*, SmallBlockAllocator<Entry*>> slots_;
   std::vector<Bucket, SmallBlockAllocator<Bucket>> buckets_;
+  // The summary bits of every name in the index (and of some removed since): most lookups of a
+  // missing name end here, without a probe. Misses are common: every new member is looked up
+  // in its object and up its class chain first.
+  std::uint64_t summary_ = 0;
   std::size_t size_ = 0;
   std::size_t holes_ = 0;
 };
