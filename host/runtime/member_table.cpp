@@ -23,13 +23,19 @@ void deleteEntry(MemberTable::Entry* entry) {
   freeSmallBlock(entry, sizeof(MemberTable::Entry));
 }
 
+// An entry's name: its interned block, or null for the empty name.
+const tTJSVariantString* nameBlock(const MemberTable::Entry& entry) { return entry.name.AsVariantStringNoAddRef(); }
+
 bool sameText(const tTJSVariantString* name, std::u16string_view text) {
+  if (!name) return text.empty();
   return static_cast<std::size_t>(name->GetLength()) == text.size() &&
          std::memcmp(name->c_str(), text.data(), text.size() * sizeof(char16_t)) == 0;
 }
 
-// Entry names are interned, hence never empty: a block each.
-const tTJSVariantString* nameBlock(const MemberTable::Entry& entry) { return entry.name.AsVariantStringNoAddRef(); }
+std::uint32_t nameHash(const MemberTable::Entry& entry) {
+  const tTJSVariantString* block = nameBlock(entry);
+  return block ? block->hashed().hash : hashedName(std::u16string_view()).hash;
+}
 
 }  // namespace
 
@@ -69,7 +75,7 @@ void MemberTable::rebuildIndex() {
   std::fill(buckets_.begin(), buckets_.end(), Bucket{});
   summary_ = 0;
   for (const Entry* entry : slots_) {
-    const std::uint32_t hash = nameBlock(*entry)->hashed().hash;
+    const std::uint32_t hash = nameHash(*entry);
     std::size_t i = home(hash);
     while (buckets_[i].hash != 0) i = (i + 1) & (buckets_.size() - 1);
     buckets_[i] = Bucket{nameBlock(*entry), entry->slot, hash};

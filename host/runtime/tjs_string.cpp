@@ -63,7 +63,10 @@ class InternTable {
   }
   void erase(const tTJSVariantString* block) {
     std::size_t i = home(block->hashed().hash);
-    while (slots_[i] != block) i = next(i);
+    while (slots_[i] != block) {
+      if (!slots_[i]) return;  // not listed: nothing to do
+      i = next(i);
+    }
     host::eraseByBackwardShift(
         std::span<tTJSVariantString*>(slots_), i, [](const tTJSVariantString* b) { return b == nullptr; },
         [this](const tTJSVariantString* b) { return home(b->hashed().hash); });

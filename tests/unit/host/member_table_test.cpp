@@ -59,9 +59,12 @@ TEST(MemberTableIndexTest, AgreesWithAMapThroughInsertionsRemovalsAndGrowth) {
   std::mt19937 random(12);
   int inserted = 0;
   for (int step = 0; step < 20000; ++step) {
-    // Names share prefixes and lengths, as dictionary keys do.
-    const std::u16string name = u"key" + std::u16string(1, static_cast<char16_t>(u'0' + random() % 10)) +
-                                std::u16string(random() % 3, static_cast<char16_t>(u'a' + random() % 26));
+    // Names share prefixes and lengths, as dictionary keys do; now and then the empty name, which
+    // has no text block.
+    const std::u16string name = random() % 40 == 0
+                                    ? std::u16string()
+                                    : u"key" + std::u16string(1, static_cast<char16_t>(u'0' + random() % 10)) +
+                                          std::u16string(random() % 3, static_cast<char16_t>(u'a' + random() % 26));
     switch (random() % 5) {
       case 0:
       case 1:
