@@ -318,14 +318,7 @@ tTJSVariant FrameRunner::evaluateAssign(const AssignExpression& assign) {
 
 tTJSVariant FrameRunner::evaluateUpdate(const UpdateExpression& update) {
   // An integer in a local or in a plain instance's own member is stepped where it is stored.
-  tTJSVariant* stored = nullptr;
-  if (const LocalVariable* local = plainLocal(*update.target)) {
-    stored = &frame_.slots[static_cast<std::size_t>(local->slot)];
-  } else if (update.target->kind == ExpressionKind::Name) {
-    const auto& name = static_cast<const NameExpression&>(*update.target);
-    if (name.binding.kind == BindingKind::Member) stored = ownBareValue(name);
-  }
-  if (stored && stored->Type() == tvtInteger) {
+  if (tTJSVariant* stored = storedValueOf(*update.target); stored && stored->Type() == tvtInteger) {
     const tTVInteger before = stored->AsInteger();
     const tTVInteger after =
         wrap(update.increment ? static_cast<Unsigned>(before) + 1 : static_cast<Unsigned>(before) - 1);

@@ -109,10 +109,11 @@ class FrameRunner {
   // Bare names: `this` first, then the global object.
   bool readBare(const NameExpression& name, tjs_uint32 flag, tTJSVariant& result, iTJSDispatch2** foundOn = nullptr);
   std::array<iTJSDispatch2*, 2> bareOwners() const;
-  // The stored value of a bare name that is an own member of the object it is found on first,
-  // when that object is a plain instance (the global object at the top level): reading and
-  // writing it there is what readBare and writeBare do for a value that is no object. Else null.
-  tTJSVariant* ownBareValue(const NameExpression& name);
+  // Where the value a name stands for is stored, when it can be used there: a plain local's slot,
+  // or for a bare name that is an own member of the object it is found on first, when that
+  // object is a plain instance (the global object at the top level), the member's value. Reading
+  // and writing a value that is no object there is what readBare and writeBare do. Else null.
+  tTJSVariant* storedValueOf(const Expression& expression);
   // obj[i] for an Array held in a plain local or an own member of a plain instance, with an index
   // that runs nothing when evaluated (constants, plain locals, an operator over them) and an
   // element that is no object: read straight from the array, which nothing can change or free

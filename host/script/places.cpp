@@ -71,7 +71,7 @@ tjs_error readOwnerMember(iTJSDispatch2* owner, tjs_uint32 flag, const NameExpre
 
 // The same for writing a member that must exist (InstanceObject::writeMember).
 tjs_error writeOwnerMember(iTJSDispatch2* owner, const NameExpression& name, const tTJSVariant& value) {
-  if (InstanceObject* instance = exactly<InstanceObject>(owner); instance && instance->isValid()) {
+  if (InstanceObject* instance = plainInstance(owner)) {
     if (MemberTable::Entry* entry = instance->members().find(name.symbol.c_str(), &name.hint))
       return writeStoredValue(*entry, TJS_MEMBERMUSTEXIST, value, owner);
   }
@@ -133,7 +133,11 @@ bool FrameRunner::readBare(const NameExpression& name, tjs_uint32 flag, tTJSVari
   return false;
 }
 
-tTJSVariant* FrameRunner::ownBareValue(const NameExpression& name) {
+tTJSVariant* FrameRunner::storedValueOf(const Expression& expression) {
+  if (const LocalVariable* local = plainLocal(expression)) return &frame_.slots[static_cast<std::size_t>(local->slot)];
+  if (expression.kind != ExpressionKind::Name) return nullptr;
+  const auto& name = static_cast<const NameExpression&>(expression);
+  if (name.binding.kind != BindingKind::Member) return nullptr;
   iTJSDispatch2* owner = frame_.self ? frame_.self : global();
   InstanceObject* instance = owner ? plainInstance(owner) : nullptr;
   MemberTable::Entry* entry = instance ? instance->members().find(name.symbol.c_str(), &name.hint) : nullptr;
@@ -159,13 +163,7 @@ bool runsNothing(const Expression& expression) {
 
 bool FrameRunner::readElementInPlace(const IndexExpression& index, tTJSVariant& value) {
   if (!runsNothing(*index.index)) return false;
-  const tTJSVariant* holder = nullptr;
-  if (const LocalVariable* local = plainLocal(*index.object)) {
-    holder = &frame_.slots[static_cast<std::size_t>(local->slot)];
-  } else if (index.object->kind == ExpressionKind::Name &&
-             static_cast<const NameExpression&>(*index.object).binding.kind == BindingKind::Member) {
-    holder = ownBareValue(static_cast<const NameExpression&>(*index.object));
-  }
+  const tTJSVariant* holder = storedValueOf(*index.object);
   if (!holder || holder->Type() != tvtObject || !holder->AsObjectNoAddRef()) return false;
   ArrayObject* array = exactly<ArrayObject>(holder->AsObjectNoAddRef());
   if (!array || !array->isValid()) return false;
