@@ -79,7 +79,7 @@ class MemberTable {
   // text only on a hash match, reading it straight from the bucket; a lookup by a terminated name
   // hashes and measures it in one pass.
   struct Bucket {
-    const tTJSVariantString* name = nullptr;
+    const tTJSVariantString* name = nullptr;  // null for the empty name as well
     std::uint32_t slot = 0;
     std::uint32_t hash = 0;  // 0: empty (no name hashes to 0)
   };
