@@ -2,6 +2,7 @@
 #include "host/runtime/class_object.h"
 
 #include <iterator>
+#include <optional>
 
 #include "host/runtime/array_object.h"
 #include "host/runtime/dictionary_object.h"
@@ -169,9 +170,7 @@ ClassObject* ClassObject::create(const tTJSString& name, ClassObject* superclass
 }
 
 const MemberTable::Entry* ClassObject::findMember(std::u16string_view name) const {
-  for (const ClassObject* cls = this; cls; cls = cls->superclass())
-    if (const MemberTable::Entry* entry = cls->members_.find(name)) return entry;
-  return nullptr;
+  return findMember(hashedName(name), nullptr);
 }
 
 const MemberTable::Entry* ClassObject::findMember(const HashedName& name, tjs_uint32* hint) const {
@@ -181,8 +180,14 @@ const MemberTable::Entry* ClassObject::findMember(const HashedName& name, tjs_ui
 }
 
 const MemberTable::Entry* ClassObject::findMember(const tjs_char* name, tjs_uint32* hint) const {
-  for (const ClassObject* cls = this; cls; cls = cls->superclass())
-    if (const MemberTable::Entry* entry = cls->members_.find(name, hint)) return entry;
+  // Each class in turn (a subclass's member hides its superclass's): the hinted slot by pointer,
+  // then by the name's hash, worked out once for the whole chain.
+  std::optional<HashedName> hashed;
+  for (const ClassObject* cls = this; cls; cls = cls->superclass()) {
+    if (const MemberTable::Entry* entry = cls->members_.hinted(name, hint)) return entry;
+    if (!hashed) hashed = hashedName(name);
+    if (const MemberTable::Entry* entry = cls->members_.find(*hashed, hint)) return entry;
+  }
   return nullptr;
 }
 

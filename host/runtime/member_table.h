@@ -45,7 +45,7 @@ class MemberTable {
     return const_cast<MemberTable*>(this)->find(name, hint);
   }
   // The entry in the hinted slot if its name is `name` itself (the same pointer), else null.
-  Entry* hinted(const tjs_char* name, const tjs_uint32* hint) {
+  Entry* hinted(const tjs_char* name, const tjs_uint32* hint) const {
     if (!hint) return nullptr;
     const std::size_t slot = *hint - std::size_t{1};  // a zero hint wraps past every slot
     return slot < slots_.size() && slots_[slot] && slots_[slot]->name.c_str() == name ? slots_[slot] : nullptr;

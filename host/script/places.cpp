@@ -78,12 +78,11 @@ tjs_error writeOwnerMember(iTJSDispatch2* owner, const NameExpression& name, con
   return owner->writeMember(TJS_MEMBERMUSTEXIST, name.symbol.c_str(), &name.hint, &value, owner);
 }
 
-// A keyed write that creates the member when missing. A dictionary's own existing member is
+// A keyed write that creates the member when missing. A plain instance's own existing member is
 // written here as InstanceObject::writeMember writes it, found by the hash the key keeps.
 tjs_error writeKeyed(const MemberTarget& target, const tTJSVariantString* key, const tTJSVariant& value) {
-  if (DictionaryObject* dictionary = exactly<DictionaryObject>(target.object);
-      key && dictionary && dictionary->isValid()) {
-    if (MemberTable::Entry* entry = dictionary->members().find(key->hashed()))
+  if (InstanceObject* instance = key ? plainInstance(target.object) : nullptr) {
+    if (MemberTable::Entry* entry = instance->members().find(key->hashed()))
       return writeStoredValue(*entry, TJS_MEMBERENSURE, value, target.objthis);
   }
   return target.object->writeMember(TJS_MEMBERENSURE, key ? key->c_str() : u"", nullptr, &value, target.objthis);
